@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: first a plain build, then the same
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export CTEST_OUTPUT_ON_FAILURE=1
+
+echo "== build and test"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAPPLEX_WERROR=ON
+cmake --build build -j "$jobs"
+ctest --test-dir build -j "$jobs"
+
+echo "== the color rules build without Qt"
+cmake -S . -B build-core -G Ninja -DDAPPLEX_GUI=OFF -DDAPPLEX_WERROR=ON >/dev/null
+cmake --build build-core -j "$jobs" --target core_tests
+
+echo "== build and test with sanitizers"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDAPPLEX_WERROR=ON \
+    -DDAPPLEX_SANITIZE=ON
+cmake --build build-sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
+    ctest --test-dir build-sanitize -j "$jobs"
+
+if [ -x fuzz/run.sh ]; then
+    echo "== fuzz"
+    fuzz/run.sh
+fi

@@ -1,0 +1,119 @@
+#include "core/bodytag.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace dapplex {
+namespace {
+
+struct Choices {
+    std::string followed, unfollowed, background, text;
+    bool graphicBackground = false;
+};
+
+BodyTagResult Generate(const Choices& c)
+{
+    return GenerateBodyTag(c.followed, c.unfollowed, c.background, c.text, c.graphicBackground);
+}
+
+struct TagCase {
+    const char* name;
+    Choices choices;
+    std::string tag;
+};
+
+class GenerateBodyTagSuccessTest : public testing::TestWithParam<TagCase> {};
+
+TEST_P(GenerateBodyTagSuccessTest, BuildsExactTagAndConfirmation)
+{
+    const BodyTagResult result = Generate(GetParam().choices);
+    ASSERT_TRUE(result.ok) << result.failure;
+    EXPECT_EQ(result.tag, GetParam().tag);
+    EXPECT_EQ(result.confirmation, GetParam().tag + "   has been placed on the cliboard.");
+    EXPECT_EQ(result.failure, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, GenerateBodyTagSuccessTest,
+    testing::Values(
+        TagCase{"TypicalRequest",
+                {"Red", "Blue", "White", "Black"},
+                "<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
+        TagCase{"TextAndFollowedAreNotSwapped",
+                {"Red", "Yellow", "Black", "Blue"},
+                "<BODY BGCOLOR=#000000 TEXT=#0000FF VLink=#FF0000 Link=#FFFF00>"},
+        TagCase{"NamesIgnoreCase",
+                {"red", "BLUE", "WHITE", "bLaCk"},
+                "<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
+        TagCase{"CustomBackgroundVerbatim",
+                {"Red", "Blue", "#0A10FF", "Black"},
+                "<BODY BGCOLOR=#0A10FF TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
+        TagCase{"GraphicBackgroundLeavesBgcolorOut",
+                {"Red", "Blue", "", "Black", true},
+                "<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
+        TagCase{"GraphicBackgroundIgnoresBackgroundSelection",
+                {"Red", "Blue", "White", "Black", true},
+                "<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
+        TagCase{"GraphicBackgroundIgnoresCustomColorEntry",
+                {"Orange", "Purple", "Custom Color", "Brown", true},
+                "<BODY TEXT=#A62A2A VLink=#FF7F00 Link=#FF00FF>"}),
+    [](const testing::TestParamInfo<TagCase>& info) { return info.param.name; });
+
+struct MissingCase {
+    const char* name;
+    Choices choices;
+    std::string_view message;
+};
+
+class GenerateBodyTagFailureTest : public testing::TestWithParam<MissingCase> {};
+
+TEST_P(GenerateBodyTagFailureTest, NamesFirstMissingChoiceOnly)
+{
+    const BodyTagResult result = Generate(GetParam().choices);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failure, GetParam().message);
+    EXPECT_EQ(result.tag, "");
+    EXPECT_EQ(result.confirmation, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Missing, GenerateBodyTagFailureTest,
+    testing::Values(
+        MissingCase{"NothingSelected", {"", "", "", ""}, FollowedMissingMessage},
+        MissingCase{"NothingSelectedGraphic", {"", "", "", "", true}, FollowedMissingMessage},
+        MissingCase{"FollowedCustomColorEntry",
+                    {"Custom Color", "Blue", "White", "Black"},
+                    FollowedMissingMessage},
+        MissingCase{"Unfollowed", {"Red", "", "White", "Black"}, UnfollowedMissingMessage},
+        MissingCase{"UnfollowedBeforeBackgroundAndText",
+                    {"Red", "Custom Color", "", ""},
+                    UnfollowedMissingMessage},
+        MissingCase{"Background", {"Red", "Blue", "", "Black"}, BackgroundMissingMessage},
+        MissingCase{"BackgroundCustomColorEntry",
+                    {"Red", "Blue", "Custom Color", "Black"},
+                    BackgroundMissingMessage},
+        MissingCase{"BackgroundBeforeText", {"Red", "Blue", "", ""}, BackgroundMissingMessage},
+        MissingCase{"Text", {"Red", "Blue", "White", ""}, TextMissingMessage},
+        MissingCase{"TextWithGraphicBackground", {"Red", "Blue", "", "", true},
+                    TextMissingMessage}),
+    [](const testing::TestParamInfo<MissingCase>& info) { return info.param.name; });
+
+TEST(BodyTagMessagesTest, TextsAreExact)
+{
+    EXPECT_EQ(FollowedMissingMessage, "Please select a followed link color.");
+    EXPECT_EQ(UnfollowedMissingMessage, "Please select an unfollowed link color.");
+    EXPECT_EQ(BackgroundMissingMessage, "Please select a background color or check the box.");
+    EXPECT_EQ(TextMissingMessage, "Please select a text color.");
+}
+
+TEST(FormatBodyTagTest, TakesValuesInBackgroundTextFollowedUnfollowedOrder)
+{
+    EXPECT_EQ(FormatBodyTag("#111111", "#222222", "#333333", "#444444"),
+              "<BODY BGCOLOR=#111111 TEXT=#222222 VLink=#333333 Link=#444444>");
+    EXPECT_EQ(FormatBodyTag("", "#222222", "#333333", "#444444"),
+              "<BODY TEXT=#222222 VLink=#333333 Link=#444444>");
+}
+
+} // namespace
+} // namespace dapplex
