@@ -2,8 +2,7 @@
 
 namespace dapplex {
 
-BodyTagResult BodyTagResult::Success(std::string tag)
-{
+BodyTagResult BodyTagResult::Success(std::string tag) {
     BodyTagResult result;
     result.ok = true;
     result.confirmation = tag + std::string(ConfirmationSuffix);
@@ -11,8 +10,7 @@ BodyTagResult BodyTagResult::Success(std::string tag)
     return result;
 }
 
-BodyTagResult BodyTagResult::Failure(std::string_view message)
-{
+BodyTagResult BodyTagResult::Failure(std::string_view message) {
     BodyTagResult result;
     result.failure = message;
     return result;
@@ -20,8 +18,7 @@ BodyTagResult BodyTagResult::Failure(std::string_view message)
 
 BodyTagResult GenerateBodyTag(std::string_view followed, std::string_view unfollowed,
                               std::string_view background, std::string_view text,
-                              bool graphicBackground)
-{
+                              bool graphicBackground) {
     // The order of these checks is the order in which the user is told what is missing.
     const auto followedValue = ResolveColorEntry(followed);
     if (!followedValue)
@@ -44,8 +41,7 @@ BodyTagResult GenerateBodyTag(std::string_view followed, std::string_view unfoll
 }
 
 std::string FormatBodyTag(std::string_view background, std::string_view text,
-                          std::string_view followed, std::string_view unfollowed)
-{
+                          std::string_view followed, std::string_view unfollowed) {
     std::string tag = "<BODY";
     if (!background.empty()) {
         tag += " BGCOLOR=";

@@ -1,10 +1,10 @@
 // Building the HTML body tag from the four color choices.
 #pragma once
 
+#include "colors.h"
+
 #include <string>
 #include <string_view>
-
-#include "colors.h"
 
 namespace dapplex {
 

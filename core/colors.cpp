@@ -8,8 +8,7 @@ namespace {
 
 // Only ASCII letters can ever match a table key, so a byte-wise fold is exact here and leaves
 // UTF-8 sequences untouched.
-std::string LowerAscii(std::string_view text)
-{
+std::string LowerAscii(std::string_view text) {
     std::string lowered(text);
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) {
         return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -19,8 +18,7 @@ std::string LowerAscii(std::string_view text)
 
 } // namespace
 
-std::optional<ColorValue> ResolveColorEntry(std::string_view entry)
-{
+std::optional<ColorValue> ResolveColorEntry(std::string_view entry) {
     const std::string lowered = LowerAscii(entry);
     for (const NamedColor& row : NamedColorTable) {
         if (lowered == row.key)

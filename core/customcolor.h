@@ -1,9 +1,9 @@
 // The two forms of a color composed from red, green and blue channel values (0 to 255).
 #pragma once
 
-#include <cstdint>
-
 #include "colors.h"
+
+#include <cstdint>
 
 namespace dapplex {
 

@@ -1,7 +1,6 @@
 #include "core/bodytag.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace dapplex {
@@ -12,8 +11,7 @@ struct Choices {
     bool graphicBackground = false;
 };
 
-BodyTagResult Generate(const Choices& c)
-{
+BodyTagResult Generate(const Choices& c) {
     return GenerateBodyTag(c.followed, c.unfollowed, c.background, c.text, c.graphicBackground);
 }
 
@@ -25,8 +23,7 @@ struct TagCase {
 
 class GenerateBodyTagSuccessTest : public testing::TestWithParam<TagCase> {};
 
-TEST_P(GenerateBodyTagSuccessTest, BuildsExactTagAndConfirmation)
-{
+TEST_P(GenerateBodyTagSuccessTest, BuildsExactTagAndConfirmation) {
     const BodyTagResult result = Generate(GetParam().choices);
     ASSERT_TRUE(result.ok) << result.failure;
     EXPECT_EQ(result.tag, GetParam().tag);
@@ -36,28 +33,27 @@ TEST_P(GenerateBodyTagSuccessTest, BuildsExactTagAndConfirmation)
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, GenerateBodyTagSuccessTest,
-    testing::Values(
-        TagCase{"TypicalRequest",
-                {"Red", "Blue", "White", "Black"},
-                "<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
-        TagCase{"TextAndFollowedAreNotSwapped",
-                {"Red", "Yellow", "Black", "Blue"},
-                "<BODY BGCOLOR=#000000 TEXT=#0000FF VLink=#FF0000 Link=#FFFF00>"},
-        TagCase{"NamesIgnoreCase",
-                {"red", "BLUE", "WHITE", "bLaCk"},
-                "<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
-        TagCase{"CustomBackgroundVerbatim",
-                {"Red", "Blue", "#0A10FF", "Black"},
-                "<BODY BGCOLOR=#0A10FF TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
-        TagCase{"GraphicBackgroundLeavesBgcolorOut",
-                {"Red", "Blue", "", "Black", true},
-                "<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
-        TagCase{"GraphicBackgroundIgnoresBackgroundSelection",
-                {"Red", "Blue", "White", "Black", true},
-                "<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
-        TagCase{"GraphicBackgroundIgnoresCustomColorEntry",
-                {"Orange", "Purple", "Custom Color", "Brown", true},
-                "<BODY TEXT=#A62A2A VLink=#FF7F00 Link=#FF00FF>"}),
+    testing::Values(TagCase{"TypicalRequest",
+                            {"Red", "Blue", "White", "Black"},
+                            "<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
+                    TagCase{"TextAndFollowedAreNotSwapped",
+                            {"Red", "Yellow", "Black", "Blue"},
+                            "<BODY BGCOLOR=#000000 TEXT=#0000FF VLink=#FF0000 Link=#FFFF00>"},
+                    TagCase{"NamesIgnoreCase",
+                            {"red", "BLUE", "WHITE", "bLaCk"},
+                            "<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
+                    TagCase{"CustomBackgroundVerbatim",
+                            {"Red", "Blue", "#0A10FF", "Black"},
+                            "<BODY BGCOLOR=#0A10FF TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
+                    TagCase{"GraphicBackgroundLeavesBgcolorOut",
+                            {"Red", "Blue", "", "Black", true},
+                            "<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
+                    TagCase{"GraphicBackgroundIgnoresBackgroundSelection",
+                            {"Red", "Blue", "White", "Black", true},
+                            "<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>"},
+                    TagCase{"GraphicBackgroundIgnoresCustomColorEntry",
+                            {"Orange", "Purple", "Custom Color", "Brown", true},
+                            "<BODY TEXT=#A62A2A VLink=#FF7F00 Link=#FF00FF>"}),
     [](const testing::TestParamInfo<TagCase>& info) { return info.param.name; });
 
 struct MissingCase {
@@ -68,8 +64,7 @@ struct MissingCase {
 
 class GenerateBodyTagFailureTest : public testing::TestWithParam<MissingCase> {};
 
-TEST_P(GenerateBodyTagFailureTest, NamesFirstMissingChoiceOnly)
-{
+TEST_P(GenerateBodyTagFailureTest, NamesFirstMissingChoiceOnly) {
     const BodyTagResult result = Generate(GetParam().choices);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.failure, GetParam().message);
@@ -95,20 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BackgroundMissingMessage},
         MissingCase{"BackgroundBeforeText", {"Red", "Blue", "", ""}, BackgroundMissingMessage},
         MissingCase{"Text", {"Red", "Blue", "White", ""}, TextMissingMessage},
-        MissingCase{"TextWithGraphicBackground", {"Red", "Blue", "", "", true},
-                    TextMissingMessage}),
+        MissingCase{
+            "TextWithGraphicBackground", {"Red", "Blue", "", "", true}, TextMissingMessage}),
     [](const testing::TestParamInfo<MissingCase>& info) { return info.param.name; });
 
-TEST(BodyTagMessagesTest, TextsAreExact)
-{
+TEST(BodyTagMessagesTest, TextsAreExact) {
     EXPECT_EQ(FollowedMissingMessage, "Please select a followed link color.");
     EXPECT_EQ(UnfollowedMissingMessage, "Please select an unfollowed link color.");
     EXPECT_EQ(BackgroundMissingMessage, "Please select a background color or check the box.");
     EXPECT_EQ(TextMissingMessage, "Please select a text color.");
 }
 
-TEST(FormatBodyTagTest, TakesValuesInBackgroundTextFollowedUnfollowedOrder)
-{
+TEST(FormatBodyTagTest, TakesValuesInBackgroundTextFollowedUnfollowedOrder) {
     EXPECT_EQ(FormatBodyTag("#111111", "#222222", "#333333", "#444444"),
               "<BODY BGCOLOR=#111111 TEXT=#222222 VLink=#333333 Link=#444444>");
     EXPECT_EQ(FormatBodyTag("", "#222222", "#333333", "#444444"),

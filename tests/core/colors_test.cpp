@@ -1,7 +1,6 @@
 #include "core/colors.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 
@@ -16,8 +15,7 @@ struct ResolveCase {
 
 class ResolveColorEntryTest : public testing::TestWithParam<ResolveCase> {};
 
-TEST_P(ResolveColorEntryTest, ResolvesEntryText)
-{
+TEST_P(ResolveColorEntryTest, ResolvesEntryText) {
     EXPECT_EQ(ResolveColorEntry(GetParam().entry), GetParam().expected);
 }
 
@@ -40,11 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"CustomValueKeepsLowerCase", "#0a10ff", "#0a10ff"},
         ResolveCase{"HashAnywhereIsVerbatim", "x#y", "x#y"},
         ResolveCase{"HashAloneIsVerbatim", "#", "#"},
-        ResolveCase{"NonAsciiIsNotFolded", "R\xC3\x89" "D", std::nullopt}),
+        ResolveCase{"NonAsciiIsNotFolded",
+                    "R\xC3\x89"
+                    "D",
+                    std::nullopt}),
     [](const testing::TestParamInfo<ResolveCase>& info) { return info.param.name; });
 
-TEST(ColorEntryNamesTest, NamedEntriesResolveThroughTheTableInOrder)
-{
+TEST(ColorEntryNamesTest, NamedEntriesResolveThroughTheTableInOrder) {
     for (std::size_t i = 0; i < NamedColorTable.size(); ++i) {
         SCOPED_TRACE(std::string(ColorEntryNames[i]));
         EXPECT_EQ(ResolveColorEntry(ColorEntryNames[i]), std::string(NamedColorTable[i].value));

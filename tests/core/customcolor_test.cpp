@@ -1,8 +1,7 @@
 #include "core/customcolor.h"
 
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace dapplex {
@@ -17,8 +16,7 @@ struct ChannelCase {
 
 class CustomColorTest : public testing::TestWithParam<ChannelCase> {};
 
-TEST_P(CustomColorTest, FormatsTextAndPreviewNumber)
-{
+TEST_P(CustomColorTest, FormatsTextAndPreviewNumber) {
     const ChannelCase& c = GetParam();
     EXPECT_EQ(FormatCustomColor(c.red, c.green, c.blue), c.text);
     EXPECT_EQ(PreviewColor(c.red, c.green, c.blue), c.number);
@@ -36,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChannelCase{"AboveRangeClamps", 0, 300, 0, "#00FF00", 255 * 256}),
     [](const testing::TestParamInfo<ChannelCase>& info) { return info.param.name; });
 
-TEST(CustomColorTest, EveryValueIsSevenUpperCaseCharactersAndResolvesToItself)
-{
+TEST(CustomColorTest, EveryValueIsSevenUpperCaseCharactersAndResolvesToItself) {
     for (int value = 0; value <= 255; ++value) {
         const ColorValue text = FormatCustomColor(value, 255 - value, value / 2);
         ASSERT_EQ(text.size(), 7u) << text;
