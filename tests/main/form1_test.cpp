@@ -1,0 +1,258 @@
+#include "form1_fixture.h"
+#include "platform/application.h"
+#include "platform/richtextview.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace dapplex {
+namespace {
+
+const QStringList StartEntries{"Red",   "Orange", "Yellow", "Blue",        "Purple",
+                               "Black", "Brown",  "White",  "Custom Color"};
+
+QStringList Entries(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+TEST_F(Form1Test, StartsWithCaptionWelcomePageAndFilledListsWithoutSelection) {
+    EXPECT_EQ(form->windowTitle(), "Dapplex 1.0");
+    EXPECT_EQ(form->size(), QSize(458, 254));
+    for (int listId = 1; listId <= 4; ++listId) {
+        SCOPED_TRACE(listId);
+        EXPECT_EQ(Entries(form->List(listId)), StartEntries);
+        EXPECT_TRUE(form->List(listId)->selectedItems().isEmpty());
+    }
+    EXPECT_EQ(form->List(0), nullptr);
+    EXPECT_EQ(form->List(5), nullptr);
+    auto* tabs = Control<QTabWidget>("TabStrip1");
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), "Welcome");
+    EXPECT_EQ(tabs->tabText(1), "Dapplex");
+    EXPECT_EQ(tabs->tabText(2), "Help");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_TRUE(form->Page(0)->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->Page(1)->isVisibleTo(form.get()));
+}
+
+struct GeometryCase {
+    const char* control;
+    QRect pixels; // the layout's twips divided by 15
+};
+
+class Form1GeometryTest : public Form1Test, public testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(Form1GeometryTest, ControlSitsWhereTheLayoutPutsIt) {
+    EXPECT_EQ(Control<QWidget>(GetParam().control)->geometry(), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, Form1GeometryTest,
+    testing::Values(
+        GeometryCase{"TabStrip1", {0, 3, 457, 250}}, GeometryCase{"Picture1_0", {9, 33, 439, 214}},
+        GeometryCase{"Picture1_1", {9, 33, 439, 214}},
+        GeometryCase{"Picture1_2", {9, 33, 439, 214}}, GeometryCase{"RTBox", {9, 6, 418, 154}},
+        GeometryCase{"Frame1", {3, 3, 139, 199}}, GeometryCase{"List1", {30, 42, 97, 56}},
+        GeometryCase{"List2", {30, 129, 97, 56}}, GeometryCase{"Frame2", {147, 3, 142, 151}},
+        GeometryCase{"List3", {33, 42, 97, 56}}, GeometryCase{"Check1", {6, 120, 127, 28}},
+        GeometryCase{"Frame3", {297, 3, 136, 151}}, GeometryCase{"List4", {27, 42, 97, 56}},
+        GeometryCase{"Command1", {144, 159, 97, 43}}, GeometryCase{"Command2", {336, 159, 97, 43}}),
+    [](const testing::TestParamInfo<GeometryCase>& info) { return info.param.control; });
+
+TEST_F(Form1Test, EveryCaptionFitsItsControl) {
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
+        auto* label = Control<QLabel>(name);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+    }
+    for (const char* name : {"Command1", "Command2"}) {
+        auto* button = Control<QPushButton>(name);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+        EXPECT_GE(button->height(), button->fontMetrics().height()) << name;
+    }
+    for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
+        auto* frame = Control<QGroupBox>(name);
+        EXPECT_LT(frame->fontMetrics().horizontalAdvance(frame->title()), frame->width() - 16)
+            << name;
+    }
+    auto* check = Control<QCheckBox>("Check1");
+    EXPECT_LE(check->heightForWidth(check->width()), check->height());
+    for (int listId = 1; listId <= 4; ++listId) {
+        QListWidget* list = form->List(listId);
+        const int widest = list->fontMetrics().horizontalAdvance(QStringLiteral("Custom Color"));
+        EXPECT_LE(widest, list->viewport()->width() - 2) << listId;
+    }
+    auto* tabs = Control<QTabWidget>("TabStrip1");
+    int tabsWidth = 0;
+    for (int index = 0; index < tabs->count(); ++index)
+        tabsWidth += tabs->tabBar()->tabRect(index).width();
+    EXPECT_LE(tabsWidth, tabs->width());
+}
+
+TEST_F(Form1Test, ListsAreNamedAfterTheirLabelsForAssistiveTechnology) {
+    const std::pair<int, const char*> names[] = {{1, "Followed Links:"},
+                                                 {2, "Unfollowed Links:"},
+                                                 {3, "Background Color:"},
+                                                 {4, "Text Color:"}};
+    for (const auto& [listId, name] : names)
+        EXPECT_EQ(form->List(listId)->accessibleName(), name);
+}
+
+TEST_F(Form1Test, TabsBringTheirPageToTheFrontAndKeepChoices) {
+    Select(1, "Red");
+    auto* check = Control<QCheckBox>("Check1");
+    check->setChecked(true);
+    auto* tabs = Control<QTabWidget>("TabStrip1");
+    for (const int tab : {2, 1, 1, 0}) {
+        tabs->setCurrentIndex(tab);
+        for (int page = 0; page < 3; ++page)
+            EXPECT_EQ(form->Page(page)->isVisibleTo(form.get()), page == tab) << tab << page;
+    }
+    EXPECT_EQ(form->List(1)->selectedItems().first()->text(), "Red");
+    EXPECT_TRUE(check->isChecked());
+}
+
+TEST_F(Form1Test, CtrlTabCyclesThroughThePages) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto* tabs = Control<QTabWidget>("TabStrip1");
+    QTest::keyClick(form.get(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_TRUE(form->Page(1)->isVisible());
+    QTest::keyClick(form.get(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    QTest::keyClick(form.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+}
+
+struct GenerateCase {
+    const char* name;
+    QStringList selections; // followed, unfollowed, background, text; "" selects nothing
+    bool graphicBackground;
+    QStringList events;
+};
+
+class Form1GenerateTest : public Form1Test, public testing::WithParamInterface<GenerateCase> {};
+
+TEST_P(Form1GenerateTest, GenerateReportsAndFillsTheClipboardOnlyOnSuccess) {
+    for (int listId = 1; listId <= 4; ++listId) {
+        if (!GetParam().selections[listId - 1].isEmpty())
+            Select(listId, GetParam().selections[listId - 1]);
+    }
+    Control<QCheckBox>("Check1")->setChecked(GetParam().graphicBackground);
+    QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(events, GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generate, Form1GenerateTest,
+    testing::Values(
+        GenerateCase{"TypicalRequest",
+                     {"Red", "Blue", "White", "Black"},
+                     false,
+                     {"clipboard:<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>",
+                      "message:<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>   "
+                      "has been placed on the cliboard."}},
+        GenerateCase{"GraphicBackground",
+                     {"Red", "Blue", "", "Black"},
+                     true,
+                     {"clipboard:<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>",
+                      "message:<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>   "
+                      "has been placed on the cliboard."}},
+        GenerateCase{"NothingSelected",
+                     {"", "", "", ""},
+                     false,
+                     {"message:Please select a followed link color."}},
+        GenerateCase{"CustomColorEntryIsNoChoice",
+                     {"Red", "Blue", "Custom Color", "Black"},
+                     false,
+                     {"message:Please select a background color or check the box."}},
+        GenerateCase{"TextMissing",
+                     {"Red", "Blue", "White", ""},
+                     false,
+                     {"message:Please select a text color."}}),
+    [](const testing::TestParamInfo<GenerateCase>& info) { return info.param.name; });
+
+TEST_F(Form1Test, EscapePressesGenerate) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(events, QStringList{"message:Please select a followed link color."});
+}
+
+TEST_F(Form1Test, ExitClosesTheWindow) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Form1Test, MissingWelcomeDocumentIsReportedOnTheWelcomePage) {
+    // The test binary's folder has no welcome document beside it.
+    const QString text = Control<RichTextView>("RTBox")->toPlainText();
+    EXPECT_TRUE(text.contains(WelcomeDocumentPath(ApplicationDirectory()))) << text.toStdString();
+    EXPECT_TRUE(text.contains("does not exist")) << text.toStdString();
+}
+
+TEST(WelcomeDocumentPathTest, AppendsSlashAndNameWithoutLookingAtTheFolder) {
+    EXPECT_EQ(WelcomeDocumentPath("/opt/x"), "/opt/x/Welcome to the Dapplex!.rtf");
+    EXPECT_EQ(WelcomeDocumentPath("/opt/x/"), "/opt/x//Welcome to the Dapplex!.rtf");
+}
+
+TEST(CenterOnScreenTest, CentersByOuterSizeAndDoesNotClamp) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QWidget small;
+    small.resize(200, 100);
+    CenterOnScreen(small);
+    EXPECT_EQ(small.pos(),
+              screen.topLeft() + QPoint((screen.width() - 200) / 2, (screen.height() - 100) / 2));
+    QWidget large;
+    large.resize(screen.width() + 200, screen.height() + 100);
+    CenterOnScreen(large);
+    EXPECT_EQ(large.pos(), screen.topLeft() + QPoint(-100, -50));
+}
+
+// The one path through the real message box and the real clipboard.
+TEST(RealPlatformTest, MessageBoxIsPlainModalWithOneOkAndTheTitle) {
+    QString shownText, shownTitle;
+    QMessageBox::Icon shownIcon = QMessageBox::Warning;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        shownIcon = box->icon();
+        buttons = static_cast<int>(box->buttons().size());
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->accept();
+    });
+    ShowMessage(nullptr, QStringLiteral("<BODY TEXT=#000000>   has been placed on the cliboard."));
+    EXPECT_EQ(shownText, "<BODY TEXT=#000000>   has been placed on the cliboard.");
+    EXPECT_EQ(shownTitle, "Dapplex");
+    EXPECT_EQ(shownIcon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttons, 1);
+}
+
+TEST(RealPlatformTest, ClipboardReceivesExactlyTheText) {
+    SetClipboardText(QStringLiteral("<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>");
+}
+
+} // namespace
+} // namespace dapplex

@@ -1,0 +1,11 @@
+#include "ui/main/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Dapplex"));
+    dapplex::Form1 form1;
+    form1.show();
+    return QApplication::exec();
+}

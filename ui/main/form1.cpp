@@ -1,0 +1,239 @@
+#include "ui/main/form1.h"
+
+#include "core/bodytag.h"
+#include "core/colors.h"
+#include "platform/application.h"
+#include "platform/clipboard.h"
+#include "platform/controlcolor.h"
+#include "platform/messagebox.h"
+#include "platform/richtextview.h"
+#include "platform/twips.h"
+#include "ui/main/wrappingcheckbox.h"
+
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+
+namespace dapplex {
+
+namespace {
+
+constexpr std::uint32_t ListBackground = 0x00C0C0C0;
+constexpr qreal LayoutPointSize = 8.0;
+
+template <typename Widget> Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* CaptionLabel(const char* name, const QString& text, QWidget* parent, int left, int top) {
+    auto* label = Named(new QLabel(text, parent), name);
+    label->setTextFormat(Qt::PlainText);
+    label->move(TwipsPoint(left, top));
+    label->adjustSize();
+    return label;
+}
+
+QListWidget* ColorList(const char* name, QWidget* parent, const QRect& geometry, QLabel* caption) {
+    auto* list = Named(new QListWidget(parent), name);
+    list->setGeometry(geometry);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A buddy label does not name an item view for assistive technology; name it directly.
+    list->setAccessibleName(caption->text());
+    caption->setBuddy(list);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, FromControlColor(ListBackground));
+    list->setPalette(palette);
+    return list;
+}
+
+QString SelectedEntry(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+} // namespace
+
+QString WelcomeDocumentPath(const QString& applicationDirectory) {
+    return applicationDirectory + QStringLiteral("/Welcome to the Dapplex!.rtf");
+}
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Dapplex 1.0"));
+    resize(TwipsSize(6870, 3810));
+    // The controls keep their places, so a smaller window would only cut them off.
+    setMinimumSize(size());
+    // The layout has fixed places sized for an 8 point face; the desktop's family is kept.
+    QFont layoutFont = font();
+    layoutFont.setPointSizeF(LayoutPointSize);
+    setFont(layoutFont);
+
+    TabStrip1 = Named(new QTabWidget(this), "TabStrip1");
+    TabStrip1->setGeometry(TwipsRect(0, 45, 6855, 3750));
+    for (const QString& caption :
+         {tr("Welcome"), QStringLiteral("Dapplex"), QStringLiteral("Help")})
+        TabStrip1->addTab(new QWidget, caption);
+    // The pages are siblings stacked over the tab strip, not its children, so its focus
+    // must not fall into the empty placeholder pages.
+    TabStrip1->setFocusPolicy(Qt::TabFocus);
+
+    for (std::size_t index = 0; index < Picture1.size(); ++index) {
+        if (index == 2)
+            continue;
+        Picture1[index] = new QWidget(this);
+        Picture1[index]->setObjectName(QStringLiteral("Picture1_%1").arg(index));
+    }
+    CreateWelcomePage();
+    CreateGeneratorPage();
+    CreateHelpPage();
+    for (QWidget* page : Picture1)
+        page->setGeometry(TwipsRect(135, 495, 6585, 3210));
+    SetTabOrder();
+
+    connect(TabStrip1, &QTabWidget::currentChanged, this, &Form1::TabStrip1_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    // Generate is the window's cancel button: Esc presses it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, Command2, &QPushButton::click);
+    // The pages are not the tab widget's own, so its Ctrl+Tab handling never sees the focus.
+    auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    connect(nextTab, &QShortcut::activated, this, [this] {
+        TabStrip1->setCurrentIndex((TabStrip1->currentIndex() + 1) % TabStrip1->count());
+    });
+    auto* previousTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    connect(previousTab, &QShortcut::activated, this, [this] {
+        const int count = TabStrip1->count();
+        TabStrip1->setCurrentIndex((TabStrip1->currentIndex() + count - 1) % count);
+    });
+
+    Form_Load();
+    ShowPage(0);
+}
+
+void Form1::CreateWelcomePage() {
+    RTBox = Named(new RichTextView(Picture1[0]), "RTBox");
+    RTBox->setGeometry(TwipsRect(135, 90, 6270, 2310));
+    RTBox->setAccessibleName(tr("Welcome"));
+}
+
+void Form1::CreateGeneratorPage() {
+    QWidget* page = Picture1[1];
+
+    Frame1 = Named(new QGroupBox(QStringLiteral("Link Colors"), page), "Frame1");
+    Frame1->setGeometry(TwipsRect(45, 45, 2085, 2985));
+    Label1 = CaptionLabel("Label1", QStringLiteral("Followed Links:"), Frame1, 225, 360);
+    List1 = ColorList("List1", Frame1, TwipsRect(450, 630, 1455, 840), Label1);
+    Label2 = CaptionLabel("Label2", QStringLiteral("Unfollowed Links:"), Frame1, 225, 1620);
+    List2 = ColorList("List2", Frame1, TwipsRect(450, 1935, 1455, 840), Label2);
+
+    Frame2 = Named(new QGroupBox(QStringLiteral("Background Colors"), page), "Frame2");
+    Frame2->setGeometry(TwipsRect(2205, 45, 2130, 2265));
+    Label3 = CaptionLabel("Label3", QStringLiteral("Background Color:"), Frame2, 270, 360);
+    List3 = ColorList("List3", Frame2, TwipsRect(495, 630, 1455, 840), Label3);
+    Check1 = Named(new WrappingCheckBox(QStringLiteral("I'm using a graphic background"), Frame2),
+                   "Check1");
+    Check1->setGeometry(TwipsRect(90, 1800, 1905, 420));
+
+    Frame3 = Named(new QGroupBox(QStringLiteral("Text Colors"), page), "Frame3");
+    Frame3->setGeometry(TwipsRect(4455, 45, 2040, 2265));
+    Label4 = CaptionLabel("Label4", QStringLiteral("Text Color:"), Frame3, 225, 360);
+    List4 = ColorList("List4", Frame3, TwipsRect(405, 630, 1455, 840), Label4);
+
+    Command1 = Named(new QPushButton(QStringLiteral("Exit"), page), "Command1");
+    Command1->setGeometry(TwipsRect(2160, 2385, 1455, 645));
+    Command1->setAutoDefault(false);
+    Command2 = Named(new QPushButton(QStringLiteral("Generate"), page), "Command2");
+    Command2->setGeometry(TwipsRect(5040, 2385, 1455, 645));
+    Command2->setAutoDefault(false);
+}
+
+void Form1::CreateHelpPage() {
+    Picture1[2] = new QWidget(this);
+    Picture1[2]->setObjectName(QStringLiteral("Picture1_2"));
+}
+
+void Form1::SetTabOrder() {
+    QWidget::setTabOrder(TabStrip1, RTBox);
+    QWidget::setTabOrder(RTBox, List1);
+    QWidget::setTabOrder(List1, List2);
+    QWidget::setTabOrder(List2, List3);
+    QWidget::setTabOrder(List3, Check1);
+    QWidget::setTabOrder(Check1, List4);
+    QWidget::setTabOrder(List4, Command1);
+    QWidget::setTabOrder(Command1, Command2);
+}
+
+QListWidget* Form1::List(int listId) const {
+    switch (listId) {
+    case ColorListId::Followed:
+        return List1;
+    case ColorListId::Unfollowed:
+        return List2;
+    case ColorListId::Background:
+        return List3;
+    case ColorListId::Text:
+        return List4;
+    default:
+        return nullptr;
+    }
+}
+
+QWidget* Form1::Page(int index) const {
+    return index >= 0 && index < static_cast<int>(Picture1.size()) ? Picture1[index] : nullptr;
+}
+
+void Form1::Form_Load() {
+    CenterOnScreen(*this);
+    RTBox->LoadFile(WelcomeDocumentPath(ApplicationDirectory()));
+    FillColorLists();
+}
+
+void Form1::FillColorLists() {
+    for (const std::string_view name : ColorEntryNames) {
+        const QString entry = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        for (QListWidget* list : {List1, List2, List3, List4})
+            list->addItem(entry);
+    }
+}
+
+void Form1::TabStrip1_Click() {
+    ShowPage(TabStrip1->currentIndex());
+}
+
+void Form1::ShowPage(int index) {
+    QWidget* front = Page(index);
+    if (!front)
+        return;
+    // The pages behind are hidden as well as covered, so Tab never moves the focus into a page
+    // the user cannot see.
+    for (QWidget* page : Picture1)
+        page->setVisible(page == front);
+    front->raise();
+}
+
+void Form1::Command2_Click() {
+    const BodyTagResult result =
+        GenerateBodyTag(SelectedEntry(List1).toStdString(), SelectedEntry(List2).toStdString(),
+                        SelectedEntry(List3).toStdString(), SelectedEntry(List4).toStdString(),
+                        Check1->isChecked());
+    if (!result.ok) {
+        ShowMessage(this, QString::fromStdString(result.failure));
+        return;
+    }
+    SetClipboardText(QString::fromStdString(result.tag));
+    ShowMessage(this, QString::fromStdString(result.confirmation));
+}
+
+void Form1::Command1_Click() {
+    close();
+}
+
+} // namespace dapplex
