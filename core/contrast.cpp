@@ -54,6 +54,15 @@ double ContrastRatio(RgbColor first, RgbColor second) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+std::string FormatContrastRatio(double ratio) {
+    // No epsilon: the cut must agree with RateNormalText, which compares the unrounded ratio.
+    const long tenths = static_cast<long>(std::floor(std::max(ratio, 0.0) * 10.0));
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0)
+        text += "." + std::to_string(tenths % 10);
+    return text + ":1";
+}
+
 ContrastVerdict RateNormalText(double ratio) {
     // Compared unrounded: 4.48 is not AA even though it would print as 4.5.
     if (ratio >= 7.0)

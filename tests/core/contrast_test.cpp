@@ -134,5 +134,29 @@ TEST(RateNormalTextTest, Gray77IsNotRoundedUpToAA) {
     EXPECT_EQ(RateNormalText(ratio), ContrastVerdict::LargeTextOnly);
 }
 
+struct FormatCase {
+    const char* name;
+    double ratio;
+    std::string text;
+};
+
+class FormatContrastRatioTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatContrastRatioTest, CutsToOneDecimal) {
+    EXPECT_EQ(FormatContrastRatio(GetParam().ratio), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, FormatContrastRatioTest,
+    testing::Values(FormatCase{"WholeNumberHasNoDecimal", 21.0, "21:1"},
+                    FormatCase{"One", 1.0, "1:1"},
+                    FormatCase{"JustBelowAAIsNotRoundedUp", 4.478, "4.4:1"},
+                    FormatCase{"JustAboveAA", 4.542, "4.5:1"},
+                    FormatCase{"JustBelowWholeStaysBelow", 3.998, "3.9:1"},
+                    FormatCase{"ExactThreshold", 4.5, "4.5:1"},
+                    FormatCase{"HairBelowThresholdAgreesWithVerdict", 4.4999999, "4.4:1"},
+                    FormatCase{"BlueOnWhite", 8.592, "8.5:1"}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
 } // namespace
 } // namespace dapplex
