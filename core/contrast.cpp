@@ -55,10 +55,11 @@ double ContrastRatio(RgbColor first, RgbColor second) {
 }
 
 std::string FormatContrastRatio(double ratio) {
-    // No epsilon: the cut must agree with RateNormalText, which compares the unrounded ratio.
+    // Cut, not rounded, and with no epsilon: the text must agree with RateNormalText, which
+    // compares the unrounded ratio. From 10 on (all AAA) the tenth only costs room.
     const long tenths = static_cast<long>(std::floor(std::max(ratio, 0.0) * 10.0));
     std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0)
+    if (tenths < 100)
         text += "." + std::to_string(tenths % 10);
     return text + ":1";
 }

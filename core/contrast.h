@@ -29,8 +29,8 @@ double RelativeLuminance(RgbColor color);
 // From 1 (no contrast) to 21 (black on white); the order of the two colors does not matter.
 double ContrastRatio(RgbColor first, RgbColor second);
 
-// "21:1", "4.4:1": one decimal, cut rather than rounded so the text never claims a threshold
-// the ratio has not reached (4.48 reads 4.4, not 4.5, and rates below AA).
+// "4.4:1", "1.0:1", from 10 on whole numbers ("21:1"); cut rather than rounded so the text never
+// claims a threshold the ratio has not reached (4.48 reads 4.4 and rates below AA).
 std::string FormatContrastRatio(double ratio);
 
 // What a ratio is good for with text of normal size.

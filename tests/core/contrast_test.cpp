@@ -148,8 +148,11 @@ TEST_P(FormatContrastRatioTest, CutsToOneDecimal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ratios, FormatContrastRatioTest,
-    testing::Values(FormatCase{"WholeNumberHasNoDecimal", 21.0, "21:1"},
-                    FormatCase{"One", 1.0, "1:1"},
+    testing::Values(FormatCase{"MaximumIsWhole", 21.0, "21:1"},
+                    FormatCase{"FromTenTheTenthIsCut", 19.798, "19:1"},
+                    FormatCase{"JustBelowTenKeepsItsTenth", 9.99, "9.9:1"},
+                    FormatCase{"OneKeepsItsTenth", 1.0, "1.0:1"},
+                    FormatCase{"NearlyEqualColors", 1.074, "1.0:1"},
                     FormatCase{"JustBelowAAIsNotRoundedUp", 4.478, "4.4:1"},
                     FormatCase{"JustAboveAA", 4.542, "4.5:1"},
                     FormatCase{"JustBelowWholeStaysBelow", 3.998, "3.9:1"},
