@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace dapplex {
@@ -14,6 +15,11 @@ struct ParseCase {
     std::string value;
     std::optional<RgbColor> expected;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const ParseCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ParseColorValueTest : public testing::TestWithParam<ParseCase> {};
 
@@ -52,6 +58,11 @@ struct RatioCase {
     double ratio;
     double tolerance;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const RatioCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ContrastRatioTest : public testing::TestWithParam<RatioCase> {};
 
@@ -109,6 +120,11 @@ struct VerdictCase {
     std::string text;
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const VerdictCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class RateNormalTextTest : public testing::TestWithParam<VerdictCase> {};
 
 TEST_P(RateNormalTextTest, RatesAtTheThresholds) {
@@ -139,6 +155,11 @@ struct FormatCase {
     double ratio;
     std::string text;
 };
+
+// Rows print as their names in test listings.
+void PrintTo(const FormatCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FormatContrastRatioTest : public testing::TestWithParam<FormatCase> {};
 

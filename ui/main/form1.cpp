@@ -8,8 +8,11 @@
 #include "platform/messagebox.h"
 #include "platform/richtextview.h"
 #include "platform/twips.h"
+#include "ui/main/colorpreview.h"
 #include "ui/main/wrappingcheckbox.h"
 
+#include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -100,6 +103,12 @@ Form1::Form1(QWidget* parent)
     connect(TabStrip1, &QTabWidget::currentChanged, this, &Form1::TabStrip1_Click);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    for (QListWidget* list : {List1, List2, List3, List4}) {
+        connect(list, &QListWidget::itemSelectionChanged, this, &Form1::UpdateColorPreview);
+        // A picked color arrives as a new row; it may become the selection only afterwards.
+        connect(list->model(), &QAbstractItemModel::rowsInserted, this, &Form1::UpdateColorPreview);
+    }
+    connect(Check1, &QCheckBox::toggled, this, &Form1::UpdateColorPreview);
     // Generate is the window's cancel button: Esc presses it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, Command2, &QPushButton::click);
@@ -153,6 +162,10 @@ void Form1::CreateGeneratorPage() {
     Command2 = Named(new QPushButton(QStringLiteral("Generate"), page), "Command2");
     Command2->setGeometry(TwipsRect(5040, 2385, 1455, 645));
     Command2->setAutoDefault(false);
+
+    // Fills the gap between the two buttons, inset a little from each, as tall as they are.
+    Preview = Named(new ColorPreview(page), "ColorPreview");
+    Preview->setGeometry(TwipsRect(3690, 2385, 1275, 645));
 }
 
 void Form1::CreateHelpPage() {
@@ -230,6 +243,14 @@ void Form1::Command2_Click() {
     }
     SetClipboardText(QString::fromStdString(result.tag));
     ShowMessage(this, QString::fromStdString(result.confirmation));
+}
+
+// Reads the choices exactly as Generate does, so the preview always shows what it would write.
+void Form1::UpdateColorPreview() {
+    Preview->SetChoices(PreviewChoices::FromEntries(
+        SelectedEntry(List1).toStdString(), SelectedEntry(List2).toStdString(),
+        SelectedEntry(List3).toStdString(), SelectedEntry(List4).toStdString(),
+        Check1->isChecked()));
 }
 
 void Form1::Command1_Click() {

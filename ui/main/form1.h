@@ -13,6 +13,7 @@ class QTabWidget;
 
 namespace dapplex {
 
+class ColorPreview;
 class RichTextView;
 
 class Form1 : public QWidget {
@@ -41,6 +42,7 @@ private:
     void TabStrip1_Click();
     void Command1_Click();
     void Command2_Click();
+    void UpdateColorPreview();
 
     QTabWidget* TabStrip1 = nullptr;
     std::array<QWidget*, 3> Picture1{};
@@ -59,6 +61,7 @@ private:
     QCheckBox* Check1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
+    ColorPreview* Preview = nullptr;
 };
 
 // Where the welcome document is looked for: the given folder, then "/" and the file name, with

@@ -1,0 +1,351 @@
+#include "colorpreview.h"
+
+#include "core/contrast.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QStringList>
+#include <algorithm>
+#include <string>
+
+namespace dapplex {
+
+namespace {
+
+// Below this ratio two link colors look the same to many readers, so visited links stop
+// standing out from the others.
+constexpr double LinksAlikeRatio = 1.5;
+
+// ---- geometry, in logical pixels ------------------------------------------------------------
+// Made for the gap between Exit and Generate, as tall as the buttons; the fonts follow the
+// widget's height.
+constexpr int NominalWidth = 85;
+constexpr int NominalHeight = 43;
+constexpr int BadgeWidth = 32;
+constexpr int BadgeGap = 4;
+constexpr int SamplePadding = 2;
+constexpr int CornerRadius = 2;
+constexpr int CheckerCell = 4;
+
+// Fixed badge colors, each dark enough to carry white text at AA or better.
+const QColor GoodBadge(0x1E, 0x7B, 0x34);
+const QColor LargeOnlyBadge(0x8F, 0x56, 0x00);
+const QColor LowBadge(0xB3, 0x26, 0x1E);
+const QColor WarningFill(0xE8, 0xA3, 0x17);
+const QColor CheckerLight(0xEE, 0xEE, 0xEE);
+const QColor CheckerDark(0xD6, 0xD6, 0xD6);
+
+std::optional<RgbColor> Parse(const std::optional<ColorValue>& value) {
+    return value ? ParseColorValue(*value) : std::nullopt;
+}
+
+std::optional<QColor> ToQColor(const std::optional<RgbColor>& rgb) {
+    if (!rgb)
+        return std::nullopt;
+    return QColor(rgb->red, rgb->green, rgb->blue);
+}
+
+QString RatioText(double ratio) {
+    return QString::fromStdString(FormatContrastRatio(ratio));
+}
+
+QString VerdictOf(double ratio) {
+    const std::string_view text = VerdictText(RateNormalText(ratio));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The badge is tiny; only "large text only" needs a shorter form to fit.
+QString ShortVerdict(const QString& verdict) {
+    return verdict == QLatin1String("large text only") ? QStringLiteral("large") : verdict;
+}
+
+QColor BadgeColor(const QString& verdict) {
+    if (verdict == QLatin1String("AAA") || verdict == QLatin1String("AA"))
+        return GoodBadge;
+    if (verdict == QLatin1String("low"))
+        return LowBadge;
+    return LargeOnlyBadge;
+}
+
+// One sample's line of the description: its ratio and verdict against the background, or why
+// it has none.
+QString DescribeSample(const QString& label, const std::optional<ColorValue>& value,
+                       const std::optional<RgbColor>& background) {
+    if (!value)
+        return QStringLiteral("%1: not chosen.").arg(label);
+    const auto rgb = ParseColorValue(*value);
+    if (!rgb)
+        return QStringLiteral("%1: %2 cannot be shown or rated.")
+            .arg(label, QString::fromStdString(*value));
+    if (!background)
+        return QStringLiteral("%1: %2.").arg(label, QString::fromStdString(*value));
+    const double ratio = ContrastRatio(*rgb, *background);
+    return QStringLiteral("%1 on background %2, %3.")
+        .arg(label, RatioText(ratio), VerdictOf(ratio));
+}
+
+// Black or white, whichever reads better on the given fill; for outlines and placeholders.
+QColor InkFor(const std::optional<QColor>& fill, const QColor& fallback) {
+    if (!fill)
+        return fallback;
+    const RgbColor rgb{static_cast<std::uint8_t>(fill->red()),
+                       static_cast<std::uint8_t>(fill->green()),
+                       static_cast<std::uint8_t>(fill->blue())};
+    return ContrastRatio(rgb, {0, 0, 0}) >= ContrastRatio(rgb, {255, 255, 255}) ? Qt::black
+                                                                                : Qt::white;
+}
+
+QPen DashedPen(QColor color) {
+    color.setAlpha(170);
+    QPen pen(color, 1.0, Qt::CustomDashLine);
+    pen.setDashPattern({2.0, 2.0});
+    return pen;
+}
+
+void PaintChecker(QPainter& painter, const QRect& area) {
+    painter.save();
+    painter.setClipRect(area);
+    painter.fillRect(area, CheckerLight);
+    for (int y = area.top(); y <= area.bottom(); y += CheckerCell) {
+        const int row = (y - area.top()) / CheckerCell;
+        for (int x = area.left() + (row % 2) * CheckerCell; x <= area.right(); x += 2 * CheckerCell)
+            painter.fillRect(QRect(x, y, CheckerCell, CheckerCell), CheckerDark);
+    }
+    painter.restore();
+}
+
+// A small amber triangle with an exclamation mark, drawn as shapes so it needs no font glyph.
+void PaintWarning(QPainter& painter, const QRectF& box) {
+    const double side = std::min(box.width(), box.height());
+    const QRectF t(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    QPainterPath triangle;
+    triangle.moveTo(t.center().x(), t.top());
+    triangle.lineTo(t.right(), t.bottom());
+    triangle.lineTo(t.left(), t.bottom());
+    triangle.closeSubpath();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(WarningFill.darker(150), 1.0));
+    painter.setBrush(WarningFill);
+    painter.drawPath(triangle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const double bar = side / 8;
+    painter.drawRect(QRectF(t.center().x() - bar / 2, t.top() + side * 0.36, bar, side * 0.32));
+    painter.drawRect(QRectF(t.center().x() - bar / 2, t.bottom() - side * 0.22, bar, bar));
+    painter.restore();
+}
+
+} // namespace
+
+PreviewChoices PreviewChoices::FromEntries(std::string_view followed, std::string_view unfollowed,
+                                           std::string_view background, std::string_view text,
+                                           bool graphicBackground) {
+    return {ResolveColorEntry(followed), ResolveColorEntry(unfollowed),
+            ResolveColorEntry(background), ResolveColorEntry(text), graphicBackground};
+}
+
+ColorPreview::ColorPreview(QWidget* parent)
+    : QWidget(parent) {
+    setAccessibleName(QStringLiteral("Color preview"));
+    Rate();
+}
+
+void ColorPreview::SetChoices(const PreviewChoices& choices) {
+    if (choices == choices_)
+        return;
+    choices_ = choices;
+    Rate();
+    update();
+}
+
+QSize ColorPreview::sizeHint() const {
+    return {NominalWidth, NominalHeight};
+}
+
+void ColorPreview::Rate() {
+    text_ = ToQColor(Parse(choices_.text));
+    link_ = ToQColor(Parse(choices_.unfollowed));
+    visited_ = ToQColor(Parse(choices_.followed));
+    // With a picture behind the page its colors are unknown; the pattern stands in for it.
+    const auto background = choices_.graphicBackground ? std::nullopt : Parse(choices_.background);
+    background_ = ToQColor(background);
+
+    const auto text = Parse(choices_.text);
+    textRatio_.reset();
+    badge_.clear();
+    if (text && background) {
+        textRatio_ = ContrastRatio(*text, *background);
+        badge_ = VerdictOf(*textRatio_);
+    }
+
+    QStringList lines;
+    if (choices_.graphicBackground) {
+        lines << QStringLiteral("Picture background: text and links are not rated against it.");
+    } else if (!choices_.background) {
+        lines << QStringLiteral("Background: not chosen, so nothing is rated against it.");
+    } else if (!background) {
+        lines << QStringLiteral("Background: %1 cannot be shown or rated.")
+                     .arg(QString::fromStdString(*choices_.background));
+    }
+    if (background) {
+        lines << DescribeSample(QStringLiteral("Text"), choices_.text, background)
+              << DescribeSample(QStringLiteral("Link"), choices_.unfollowed, background)
+              << DescribeSample(QStringLiteral("Visited link"), choices_.followed, background);
+    }
+
+    const auto link = Parse(choices_.unfollowed);
+    const auto visited = Parse(choices_.followed);
+    linksAlike_ = false;
+    if (link && visited) {
+        const double ratio = ContrastRatio(*link, *visited);
+        linksAlike_ = ratio < LinksAlikeRatio;
+        lines << (linksAlike_ ? QStringLiteral("Link and visited link are hard to tell apart (%1).")
+                              : QStringLiteral("Link against visited link %1."))
+                     .arg(RatioText(ratio));
+    }
+
+    description_ = lines.join(QLatin1Char('\n'));
+    setToolTip(description_);
+    setAccessibleDescription(description_);
+}
+
+void ColorPreview::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QRect all = rect();
+    const QRect page(all.left(), all.top(), all.width() - BadgeWidth - BadgeGap, all.height());
+    const QRect badgeColumn(page.right() + 1 + BadgeGap, all.top(), BadgeWidth, all.height());
+    const int lineHeight = (page.height() - 2 * SamplePadding) / 3;
+    PaintPage(painter, page);
+    PaintSamples(painter, page, lineHeight);
+    PaintBadge(painter, badgeColumn, lineHeight);
+}
+
+// The page: its background color, a pattern standing for a picture, or a dashed gap.
+void ColorPreview::PaintPage(QPainter& painter, const QRect& page) const {
+    const QRect inside = page.adjusted(1, 1, -1, -1);
+    if (choices_.graphicBackground)
+        PaintChecker(painter, inside);
+    else if (background_)
+        painter.fillRect(inside, *background_);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(background_ || choices_.graphicBackground
+                       ? QPen(palette().color(QPalette::Mid), 1.0)
+                       : DashedPen(palette().color(QPalette::WindowText)));
+    painter.drawRoundedRect(QRectF(page).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius,
+                            CornerRadius);
+    painter.restore();
+}
+
+// Text, link and visited link as a left-aligned block centred on the page; links underlined as
+// a browser shows them.
+void ColorPreview::PaintSamples(QPainter& painter, const QRect& page, int lineHeight) const {
+    QFont sampleFont = font();
+    sampleFont.setPixelSize(std::max(6, lineHeight - 3));
+    painter.setFont(sampleFont);
+    const QFontMetrics metrics(sampleFont);
+    const QColor placeholderInk = InkFor(choices_.graphicBackground ? CheckerLight : background_,
+                                         palette().color(QPalette::WindowText));
+
+    struct Sample {
+        QString label;
+        std::optional<QColor> color;
+        bool underlined;
+    };
+    const Sample samples[] = {{QStringLiteral("Text"), text_, false},
+                              {QStringLiteral("Link"), link_, true},
+                              {QStringLiteral("Visited"), visited_, true}};
+    int blockWidth = 0;
+    for (const Sample& sample : samples)
+        blockWidth = std::max(blockWidth, metrics.horizontalAdvance(sample.label));
+    const int left = page.left() + std::max(3, (page.width() - blockWidth) / 2);
+    const int top = page.top() + (page.height() - 3 * lineHeight) / 2;
+
+    int row = 0;
+    for (const Sample& sample : samples) {
+        const int lineTop = top + row++ * lineHeight;
+        const int baseline = lineTop + (lineHeight - metrics.height()) / 2 + metrics.ascent();
+        const int width = metrics.horizontalAdvance(sample.label);
+        if (sample.color) {
+            painter.setPen(*sample.color);
+            painter.drawText(QPoint(left, baseline), sample.label);
+            if (sample.underlined) {
+                // Whole pixels in exactly the link's color, not blended into the background.
+                painter.fillRect(QRect(left, baseline + std::max(1, metrics.underlinePos()), width,
+                                       std::max(1, metrics.lineWidth())),
+                                 *sample.color);
+            }
+            continue;
+        }
+        QColor faint = placeholderInk;
+        faint.setAlpha(110);
+        painter.setPen(faint);
+        painter.drawText(QPoint(left, baseline), sample.label);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(DashedPen(placeholderInk));
+        painter.setBrush(Qt::NoBrush);
+        // None of the labels has a descender, so the outline hugs the capitals.
+        const double capHeight = metrics.capHeight();
+        painter.drawRoundedRect(
+            QRectF(left - 2.5, baseline - capHeight - 2.5, width + 5.0, capHeight + 5.0),
+            CornerRadius, CornerRadius);
+        painter.restore();
+    }
+}
+
+// The verdict for text on the background with its ratio, or an empty outline when that cannot
+// be rated; below it a warning when the two link colors look alike.
+void ColorPreview::PaintBadge(QPainter& painter, const QRect& column, int lineHeight) const {
+    const int badgeHeight = std::min(column.height(), lineHeight * 2 + 3);
+    const int warningHeight = lineHeight - 1;
+    const int stack = badgeHeight + (linksAlike_ ? warningHeight + 2 : 0);
+    const QRect badge(column.left(), column.top() + (column.height() - stack) / 2, column.width(),
+                      badgeHeight);
+    const QRectF outline = QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5);
+
+    QFont verdictFont = font();
+    verdictFont.setPixelSize(std::max(6, lineHeight - 3));
+    verdictFont.setBold(true);
+    QFont ratioFont = font();
+    ratioFont.setPixelSize(std::max(6, lineHeight - 4));
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (textRatio_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(BadgeColor(badge_));
+        painter.drawRoundedRect(outline, CornerRadius + 1, CornerRadius + 1);
+        const QString verdict = ShortVerdict(badge_);
+        while (verdictFont.pixelSize() > 6 &&
+               QFontMetrics(verdictFont).horizontalAdvance(verdict) > badge.width() - 4)
+            verdictFont.setPixelSize(verdictFont.pixelSize() - 1);
+        const QRect upper(badge.left(), badge.top() + 1, badge.width(), badge.height() / 2);
+        const QRect lower(badge.left(), upper.bottom(), badge.width(),
+                          badge.bottom() - upper.bottom() - 1);
+        painter.setPen(Qt::white);
+        painter.setFont(verdictFont);
+        painter.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, verdict);
+        painter.setFont(ratioFont);
+        painter.drawText(lower, Qt::AlignHCenter | Qt::AlignTop, RatioText(*textRatio_));
+    } else {
+        painter.setPen(DashedPen(palette().color(QPalette::WindowText)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(outline, CornerRadius + 1, CornerRadius + 1);
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.setFont(verdictFont);
+        painter.drawText(badge, Qt::AlignCenter, QStringLiteral("\u2013"));
+    }
+    painter.restore();
+    if (linksAlike_)
+        PaintWarning(painter,
+                     QRectF(badge.left(), badge.bottom() + 3, badge.width(), warningHeight));
+}
+
+} // namespace dapplex
