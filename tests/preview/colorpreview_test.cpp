@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -100,7 +101,9 @@ TEST_P(ColorPreviewDescriptionTest, TooltipAndAccessibleDescriptionTellTheRatios
     preview.SetChoices(GetParam().choices);
     const QString expected = QString::fromUtf8(GetParam().description);
     EXPECT_EQ(preview.Description(), expected);
-    EXPECT_EQ(preview.toolTip(), expected);
+    // Shown as escaped rich text, so an entry's "<b>" stays visible text.
+    EXPECT_EQ(preview.toolTip(), Qt::convertFromPlainText(expected, Qt::WhiteSpacePre));
+    EXPECT_FALSE(preview.toolTip().contains(QStringLiteral("<b>")));
     EXPECT_EQ(preview.accessibleDescription(), expected);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&preview);
     ASSERT_NE(accessible, nullptr);
@@ -140,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "Text on background 21:1, AAA.\n"
                         "Link: a#b cannot be shown or rated.\n"
                         "Visited link on background 3.9:1, large text only."},
+        DescriptionCase{"MarkupInAnEntryStaysText",
+                        PreviewChoices::FromEntries("", "", "<b>#</b>", "", false),
+                        "Background: <b>#</b> cannot be shown or rated."},
         DescriptionCase{"VerbatimBackground", PreviewChoices::FromEntries("", "", "x#y", "", false),
                         "Background: x#y cannot be shown or rated."}),
     [](const testing::TestParamInfo<DescriptionCase>& info) { return info.param.name; });

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QStringList>
+#include <QTextDocument>
 #include <algorithm>
 #include <string>
 
@@ -53,39 +54,42 @@ QString RatioText(double ratio) {
     return QString::fromStdString(FormatContrastRatio(ratio));
 }
 
-QString VerdictOf(double ratio) {
-    const std::string_view text = VerdictText(RateNormalText(ratio));
+QString Text(ContrastVerdict verdict) {
+    const std::string_view text = VerdictText(verdict);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The badge is tiny; only "large text only" needs a shorter form to fit.
-QString ShortVerdict(const QString& verdict) {
-    return verdict == QLatin1String("large text only") ? QStringLiteral("large") : verdict;
+QString ShortText(ContrastVerdict verdict) {
+    return verdict == ContrastVerdict::LargeTextOnly ? QStringLiteral("large") : Text(verdict);
 }
 
-QColor BadgeColor(const QString& verdict) {
-    if (verdict == QLatin1String("AAA") || verdict == QLatin1String("AA"))
+QColor BadgeColor(ContrastVerdict verdict) {
+    switch (verdict) {
+    case ContrastVerdict::AAA:
+    case ContrastVerdict::AA:
         return GoodBadge;
-    if (verdict == QLatin1String("low"))
-        return LowBadge;
-    return LargeOnlyBadge;
+    case ContrastVerdict::LargeTextOnly:
+        return LargeOnlyBadge;
+    case ContrastVerdict::Low:
+        break;
+    }
+    return LowBadge;
 }
 
 // One sample's line of the description: its ratio and verdict against the background, or why
 // it has none.
 QString DescribeSample(const QString& label, const std::optional<ColorValue>& value,
-                       const std::optional<RgbColor>& background) {
+                       RgbColor background) {
     if (!value)
         return QStringLiteral("%1: not chosen.").arg(label);
     const auto rgb = ParseColorValue(*value);
     if (!rgb)
         return QStringLiteral("%1: %2 cannot be shown or rated.")
             .arg(label, QString::fromStdString(*value));
-    if (!background)
-        return QStringLiteral("%1: %2.").arg(label, QString::fromStdString(*value));
-    const double ratio = ContrastRatio(*rgb, *background);
+    const double ratio = ContrastRatio(*rgb, background);
     return QStringLiteral("%1 on background %2, %3.")
-        .arg(label, RatioText(ratio), VerdictOf(ratio));
+        .arg(label, RatioText(ratio), Text(RateNormalText(ratio)));
 }
 
 // Black or white, whichever reads better on the given fill; for outlines and placeholders.
@@ -142,6 +146,10 @@ void PaintWarning(QPainter& painter, const QRectF& box) {
 
 } // namespace
 
+QString ColorPreview::BadgeText() const {
+    return textRatio_ ? Text(RateNormalText(*textRatio_)) : QString();
+}
+
 PreviewChoices PreviewChoices::FromEntries(std::string_view followed, std::string_view unfollowed,
                                            std::string_view background, std::string_view text,
                                            bool graphicBackground) {
@@ -177,11 +185,8 @@ void ColorPreview::Rate() {
 
     const auto text = Parse(choices_.text);
     textRatio_.reset();
-    badge_.clear();
-    if (text && background) {
+    if (text && background)
         textRatio_ = ContrastRatio(*text, *background);
-        badge_ = VerdictOf(*textRatio_);
-    }
 
     QStringList lines;
     if (choices_.graphicBackground) {
@@ -193,9 +198,9 @@ void ColorPreview::Rate() {
                      .arg(QString::fromStdString(*choices_.background));
     }
     if (background) {
-        lines << DescribeSample(QStringLiteral("Text"), choices_.text, background)
-              << DescribeSample(QStringLiteral("Link"), choices_.unfollowed, background)
-              << DescribeSample(QStringLiteral("Visited link"), choices_.followed, background);
+        lines << DescribeSample(QStringLiteral("Text"), choices_.text, *background)
+              << DescribeSample(QStringLiteral("Link"), choices_.unfollowed, *background)
+              << DescribeSample(QStringLiteral("Visited link"), choices_.followed, *background);
     }
 
     const auto link = Parse(choices_.unfollowed);
@@ -210,7 +215,8 @@ void ColorPreview::Rate() {
     }
 
     description_ = lines.join(QLatin1Char('\n'));
-    setToolTip(description_);
+    // A verbatim entry may hold anything, "<" included; a tooltip would take that for markup.
+    setToolTip(Qt::convertFromPlainText(description_, Qt::WhiteSpacePre));
     setAccessibleDescription(description_);
 }
 
@@ -320,18 +326,19 @@ void ColorPreview::PaintBadge(QPainter& painter, const QRect& column, int lineHe
     painter.setRenderHint(QPainter::Antialiasing);
     if (textRatio_) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(BadgeColor(badge_));
+        const ContrastVerdict verdict = RateNormalText(*textRatio_);
+        painter.setBrush(BadgeColor(verdict));
         painter.drawRoundedRect(outline, CornerRadius + 1, CornerRadius + 1);
-        const QString verdict = ShortVerdict(badge_);
+        const QString label = ShortText(verdict);
         while (verdictFont.pixelSize() > 6 &&
-               QFontMetrics(verdictFont).horizontalAdvance(verdict) > badge.width() - 4)
+               QFontMetrics(verdictFont).horizontalAdvance(label) > badge.width() - 4)
             verdictFont.setPixelSize(verdictFont.pixelSize() - 1);
         const QRect upper(badge.left(), badge.top() + 1, badge.width(), badge.height() / 2);
         const QRect lower(badge.left(), upper.bottom(), badge.width(),
                           badge.bottom() - upper.bottom() - 1);
         painter.setPen(Qt::white);
         painter.setFont(verdictFont);
-        painter.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, verdict);
+        painter.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, label);
         painter.setFont(ratioFont);
         painter.drawText(lower, Qt::AlignHCenter | Qt::AlignTop, RatioText(*textRatio_));
     } else {

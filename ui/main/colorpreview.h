@@ -51,7 +51,7 @@ public:
 
     // The verdict for text on the background ("AAA", "AA", "large text only", "low"), or
     // empty when that pair cannot be rated.
-    QString BadgeText() const { return badge_; }
+    QString BadgeText() const;
     // True when link and visited link are too alike to tell apart.
     bool WarnsLinksAlike() const { return linksAlike_; }
     // The sentence shown as tooltip and given to screen readers.
@@ -74,7 +74,6 @@ private:
     std::optional<QColor> visited_;
     std::optional<QColor> background_;
     std::optional<double> textRatio_;
-    QString badge_;
     bool linksAlike_ = false;
     QString description_;
 };
