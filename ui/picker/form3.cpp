@@ -1,0 +1,141 @@
+#include "ui/picker/form3.h"
+
+#include "core/customcolor.h"
+#include "platform/application.h"
+#include "platform/controlcolor.h"
+#include "platform/twips.h"
+#include "ui/picker/channelsliders.h"
+#include "ui/picker/customcolortarget.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QListWidget>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace dapplex {
+
+namespace {
+
+constexpr std::uint32_t FormBackground = 0x009E998F; // &H00BBGGRR&: red 143, green 153, blue 158
+
+// Panels on the picker keep the desktop's own window color rather than the form's.
+void KeepDefaultBackground(QWidget& widget) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+QIcon PickerIcon() {
+    QIcon icon;
+    for (const char* path : {":/icons/picker-32.png", ":/icons/picker-16.png"}) {
+        const QPixmap image(QString::fromLatin1(path));
+        if (!image.isNull())
+            icon.addPixmap(image);
+    }
+    return icon;
+}
+
+} // namespace
+
+Form3::Form3(QWidget* owner, const TargetLists& lists)
+    : QDialog(owner)
+    , owner_(owner)
+    , lists_(lists)
+    , picture2_(new ChannelSliders(this))
+    ,
+    // The preview is made before the button: OK sits on the strip and must stay above it.
+    picture1_(new QFrame(this))
+    , command1_(new QPushButton(QStringLiteral("OK"), this)) {
+    setObjectName(QStringLiteral("Form3"));
+    picture2_->setObjectName(QStringLiteral("Picture2"));
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    command1_->setObjectName(QStringLiteral("Command1"));
+
+    connect(picture2_, &ChannelSliders::sliderChange, this, &Form3::Slider_Change);
+    connect(picture2_, &ChannelSliders::sliderMouseMove, this, &Form3::Slider_MouseMove);
+    connect(command1_, &QPushButton::clicked, this, &Form3::Command1_Click);
+
+    picture2_->setGeometry(TwipsRect(45, 45, 7800, 2175));
+    picture1_->setGeometry(TwipsRect(45, 2250, 7800, 510));
+    command1_->setGeometry(TwipsRect(3285, 2385, 1230, 285));
+    setFixedSize(TwipsSize(7875, 2790));
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, FromControlColor(FormBackground));
+    setPalette(palette);
+    KeepDefaultBackground(*picture2_);
+    KeepDefaultBackground(*picture1_);
+    picture1_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    picture1_->setAccessibleName(QStringLiteral("Preview"));
+    const ChannelValues start = picture2_->values();
+    picture1_->setAccessibleDescription(
+        QString::fromStdString(FormatCustomColor(start.red, start.green, start.blue)));
+
+    command1_->setDefault(true);
+    command1_->setAutoDefault(true);
+
+    setWindowTitle(QStringLiteral("Select A Color"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // While the picker is open the main window cannot change the target list under it.
+    setWindowModality(Qt::WindowModal);
+    if (const QIcon icon = PickerIcon(); !icon.isNull())
+        setWindowIcon(icon);
+}
+
+void Form3::showEvent(QShowEvent* event) {
+    // The picker is loaded the first time it is shown; later showings keep where it was.
+    if (!loaded_ && !event->spontaneous()) {
+        loaded_ = true;
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+}
+
+void Form3::Form_Load() {
+    CenterOnScreen(*this);
+}
+
+void Form3::Slider_Change(int /*index*/) {
+    PaintPreview();
+}
+
+void Form3::Slider_MouseMove(int /*index*/) {
+    PaintPreview();
+}
+
+void Form3::PaintPreview() {
+    const ChannelValues now = picture2_->values();
+    QPalette palette = picture1_->palette();
+    palette.setColor(QPalette::Window,
+                     FromControlColor(PreviewColor(now.red, now.green, now.blue)));
+    picture1_->setPalette(palette);
+    picture1_->setAccessibleDescription(
+        QString::fromStdString(FormatCustomColor(now.red, now.green, now.blue)));
+}
+
+void Form3::Command1_Click() {
+    const ChannelValues color = picture2_->values();
+    const ColorValue text = FormatCustomColor(color.red, color.green, color.blue);
+    if (CustomColorTarget >= 1 && CustomColorTarget <= static_cast<int>(lists_.size())) {
+        if (QListWidget* list = lists_[static_cast<std::size_t>(CustomColorTarget - 1)]) {
+            list->addItem(QString::fromStdString(text));
+            // Selected at once, so Generate uses the new color without another click.
+            list->setCurrentRow(list->count() - 1);
+            list->scrollToItem(list->currentItem());
+        }
+    }
+    hide();
+    if (owner_) {
+        owner_->show();
+        owner_->raise();
+        owner_->activateWindow();
+    }
+}
+
+} // namespace dapplex

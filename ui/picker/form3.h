@@ -1,0 +1,45 @@
+// The color picker: composes a color from three sliders and appends it, as #RRGGBB, to the
+// main window's list that CustomColorTarget names.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class QFrame;
+class QListWidget;
+class QPushButton;
+class QShowEvent;
+
+namespace dapplex {
+
+class ChannelSliders;
+
+class Form3 : public QDialog {
+    Q_OBJECT
+
+public:
+    // The four lists in ColorListId order. The owner is the main window: the picker is its
+    // child, so it stays out of the task bar, sits in front of it and goes when it goes.
+    using TargetLists = std::array<QListWidget*, 4>;
+
+    Form3(QWidget* owner, const TargetLists& lists);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    void Slider_Change(int index);
+    void Slider_MouseMove(int index);
+    void Command1_Click();
+    void PaintPreview();
+
+    QWidget* owner_;
+    TargetLists lists_;
+    ChannelSliders* picture2_;
+    QFrame* picture1_;
+    QPushButton* command1_;
+    bool loaded_ = false;
+};
+
+} // namespace dapplex
