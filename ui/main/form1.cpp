@@ -10,10 +10,13 @@
 #include "platform/twips.h"
 #include "ui/main/colorpreview.h"
 #include "ui/main/wrappingcheckbox.h"
+#include "ui/picker/customcolortarget.h"
+#include "ui/picker/form3.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -109,6 +112,10 @@ Form1::Form1(QWidget* parent)
         connect(list->model(), &QAbstractItemModel::rowsInserted, this, &Form1::UpdateColorPreview);
     }
     connect(Check1, &QCheckBox::toggled, this, &Form1::UpdateColorPreview);
+    ConnectColorList(List1, ColorListId::Followed);
+    ConnectColorList(List2, ColorListId::Unfollowed);
+    ConnectColorList(List3, ColorListId::Background);
+    ConnectColorList(List4, ColorListId::Text);
     // Generate is the window's cancel button: Esc presses it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, Command2, &QPushButton::click);
@@ -254,7 +261,41 @@ void Form1::UpdateColorPreview() {
 }
 
 void Form1::Command1_Click() {
+    if (form3_)
+        form3_->close();
     close();
+}
+
+void Form1::ConnectColorList(QListWidget* list, int listId) {
+    // A click picks on release, as buttons do; its press has already moved the selection, so
+    // that move is left to the release. A move by the keyboard picks at once.
+    connect(list, &QListWidget::currentRowChanged, this, [this, listId] {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            List_Click(listId);
+    });
+    // Clicking the entry that is already selected, or pressing Enter on it, picks it again.
+    connect(list, &QListWidget::itemClicked, this, [this, listId] { List_Click(listId); });
+    connect(list, &QListWidget::itemActivated, this, [this, listId] { List_Click(listId); });
+}
+
+void Form1::List_Click(int listId) {
+    const QListWidgetItem* item = List(listId)->currentItem();
+    if (item && item->isSelected() &&
+        item->text() == QLatin1String(CustomColorEntry.data(), CustomColorEntry.size()))
+        ShowColorPicker(listId);
+}
+
+void Form1::ShowColorPicker(int listId) {
+    // One gesture can report itself more than once (a click that also activates); the picker
+    // is window-modal, so while it is up nothing else can ask for it.
+    if (form3_ && form3_->isVisible())
+        return;
+    CustomColorTarget = static_cast<std::int16_t>(listId);
+    if (!form3_)
+        form3_ = new Form3(this, {List1, List2, List3, List4});
+    form3_->show();
+    form3_->raise();
+    form3_->activateWindow();
 }
 
 } // namespace dapplex

@@ -14,6 +14,7 @@ class QTabWidget;
 namespace dapplex {
 
 class ColorPreview;
+class Form3;
 class RichTextView;
 
 class Form1 : public QWidget {
@@ -43,6 +44,9 @@ private:
     void Command1_Click();
     void Command2_Click();
     void UpdateColorPreview();
+    void List_Click(int listId);
+    void ConnectColorList(QListWidget* list, int listId);
+    void ShowColorPicker(int listId);
 
     QTabWidget* TabStrip1 = nullptr;
     std::array<QWidget*, 3> Picture1{};
@@ -62,6 +66,8 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     ColorPreview* Preview = nullptr;
+    // The color picker, loaded the first time it is needed.
+    Form3* form3_ = nullptr;
 };
 
 // Where the welcome document is looked for: the given folder, then "/" and the file name, with
