@@ -127,8 +127,10 @@ void ChannelSliders::ShowDragTip(int index, int value) {
     const int x = QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value,
                                                   slider->width() - handle) +
                   handle / 2;
-    // Above the handle, so the pointer and the tick marks stay in view.
-    const QPoint at = slider->mapToGlobal(QPoint(x, -slider->fontMetrics().height() - 8));
+    // Qt puts a tip 16 px below the point it is given; this lifts it clear of the handle, so
+    // the pointer and the tick marks stay in view.
+    const int lift = 16 + slider->fontMetrics().height() + 8;
+    const QPoint at = slider->mapToGlobal(QPoint(x, -lift));
     QToolTip::showText(at, QString::number(value), slider);
 }
 

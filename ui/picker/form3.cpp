@@ -7,6 +7,7 @@
 #include "ui/picker/channelsliders.h"
 #include "ui/picker/customcolortarget.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
@@ -21,6 +22,8 @@ namespace dapplex {
 namespace {
 
 constexpr std::uint32_t FormBackground = 0x009E998F; // &H00BBGGRR&: red 143, green 153, blue 158
+// The places are sized for an 8 point face, as on the main window; the desktop's family is kept.
+constexpr qreal LayoutPointSize = 8.0;
 
 // Panels on the picker keep the desktop's own window color rather than the form's.
 void KeepDefaultBackground(QWidget& widget) {
@@ -45,13 +48,17 @@ QIcon PickerIcon() {
 Form3::Form3(QWidget* owner, const TargetLists& lists)
     : QDialog(owner)
     , owner_(owner)
-    , lists_(lists)
-    , picture2_(new ChannelSliders(this))
-    ,
-    // The preview is made before the button: OK sits on the strip and must stay above it.
-    picture1_(new QFrame(this))
-    , command1_(new QPushButton(QStringLiteral("OK"), this)) {
+    , lists_(lists) {
     setObjectName(QStringLiteral("Form3"));
+    // Before the children exist, so the captions are sized to their text in this face.
+    QFont layoutFont = font();
+    layoutFont.setPointSizeF(LayoutPointSize);
+    setFont(layoutFont);
+
+    picture2_ = new ChannelSliders(this);
+    // The preview is made before the button: OK sits on the strip and must stay above it.
+    picture1_ = new QFrame(this);
+    command1_ = new QPushButton(QStringLiteral("OK"), this);
     picture2_->setObjectName(QStringLiteral("Picture2"));
     picture1_->setObjectName(QStringLiteral("Picture1"));
     command1_->setObjectName(QStringLiteral("Command1"));

@@ -36,9 +36,9 @@ private:
 
     QWidget* owner_;
     TargetLists lists_;
-    ChannelSliders* picture2_;
-    QFrame* picture1_;
-    QPushButton* command1_;
+    ChannelSliders* picture2_ = nullptr;
+    QFrame* picture1_ = nullptr;
+    QPushButton* command1_ = nullptr;
     bool loaded_ = false;
 };
 
