@@ -9,6 +9,7 @@
 #include "platform/richtextview.h"
 #include "platform/twips.h"
 #include "ui/main/colorpreview.h"
+#include "ui/main/helppage.h"
 #include "ui/main/wrappingcheckbox.h"
 #include "ui/picker/customcolortarget.h"
 #include "ui/picker/form3.h"
@@ -176,7 +177,7 @@ void Form1::CreateGeneratorPage() {
 }
 
 void Form1::CreateHelpPage() {
-    Picture1[2] = new QWidget(this);
+    Picture1[2] = new HelpPage(this);
     Picture1[2]->setObjectName(QStringLiteral("Picture1_2"));
 }
 

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Renders the help page's picture of the generator page anew (assets/help/generator.png) from
+# the real main window; run it after changing the generator page and commit the result.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target help_picture

@@ -1,0 +1,119 @@
+// Renders the help page's picture: the main window with the generator page in front, inside a
+// window frame with its title bar, at three quarters of its size. The help page's question
+// marks are placed over this picture, so run it again whenever the generator page changes:
+//
+//     render_help_picture assets/help/generator.png
+#include "platform/messagebox.h"
+#include "ui/main/form1.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionTitleBar>
+#include <QTabWidget>
+#include <cstdio>
+
+namespace {
+
+// The picture is 350 x 208 pixels: three quarters of the framed window. The frame is sized so
+// that client area, border and title bar scale by the same factor in both directions.
+constexpr QSize PictureSize(350, 208);
+constexpr int BorderWidth = 4;
+constexpr int TitleBarHeight = 19;
+
+QImage GrabGeneratorPage(dapplex::Form1& form) {
+    form.findChild<QTabWidget*>(QStringLiteral("TabStrip1"))->setCurrentIndex(1);
+    form.show();
+    QApplication::processEvents();
+    // A focus frame in the picture would look like a selection the user has to make.
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    QImage client = form.grab().toImage();
+    client.setDevicePixelRatio(1.0);
+    return client;
+}
+
+// The style's own close glyph turns into a grey dot at this size, so the cross is drawn here.
+void DrawCloseButton(QPainter& painter, const QWidget& window, const QRect& titleBar) {
+    const int side = titleBar.height() - 4;
+    const QRect button(titleBar.right() - side - 2, titleBar.top() + 2, side, side);
+    QStyleOptionButton option;
+    option.initFrom(&window);
+    option.rect = button;
+    option.state |= QStyle::State_Raised | QStyle::State_Active;
+    window.style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, &window);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(window.palette().color(QPalette::ButtonText), 1.6));
+    const QRectF cross = QRectF(button).adjusted(4.5, 4.5, -4.5, -4.5);
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
+    painter.restore();
+}
+
+QImage FrameWindow(const QWidget& window, const QImage& client) {
+    QImage framed(client.width() + 2 * BorderWidth, client.height() + TitleBarHeight + BorderWidth,
+                  QImage::Format_ARGB32_Premultiplied);
+    QStyle* style = window.style();
+    const QPalette& palette = window.palette();
+    QPainter painter(&framed);
+    painter.fillRect(framed.rect(), palette.window());
+
+    QStyleOptionFrame frame;
+    frame.initFrom(&window);
+    frame.rect = framed.rect();
+    frame.lineWidth = BorderWidth;
+    frame.state |= QStyle::State_Active;
+    style->drawPrimitive(QStyle::PE_FrameWindow, &frame, &painter, &window);
+
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&window);
+    bar.rect = QRect(1, 1, framed.width() - 2, TitleBarHeight - 1);
+    bar.text = window.windowTitle();
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint;
+    bar.titleBarState = Qt::WindowActive;
+    bar.subControls = QStyle::SC_TitleBarLabel;
+    bar.activeSubControls = QStyle::SC_None;
+    bar.state |= QStyle::State_Active | QStyle::State_Enabled;
+    painter.setFont(window.font());
+    style->drawComplexControl(QStyle::CC_TitleBar, &bar, &painter, &window);
+    DrawCloseButton(painter, window, bar.rect);
+
+    painter.drawImage(QPoint(BorderWidth, TitleBarHeight), client);
+    return framed;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Dapplex"));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        return 2;
+    }
+    // Nothing may wait for a click here.
+    dapplex::SetMessageHandler([](QWidget*, const QString& text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    });
+
+    dapplex::Form1 form;
+    const QImage framed = FrameWindow(form, GrabGeneratorPage(form));
+    const QImage picture =
+        framed.scaled(PictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB888);
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    if (!picture.save(output, "PNG")) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    std::printf("%s: %dx%d from a %dx%d window\n", argv[1], picture.width(), picture.height(),
+                framed.width(), framed.height());
+    return 0;
+}
