@@ -12,7 +12,7 @@ packages=(
     # a real X display for the end-to-end tests and screenshots
     xvfb xauth openbox xdotool xclip imagemagick x11-utils
     # fonts the layout is checked against
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-liberation
 )
 
 missing=()

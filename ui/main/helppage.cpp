@@ -23,26 +23,30 @@ QString SupportAddress() {
     return QString::fromUtf8(DAPPLEX_SUPPORT_EMAIL);
 }
 
-// The page was laid out for Windows' MS Sans Serif and Small Fonts. Liberation Sans has
-// Arial's metrics, the nearest match Debian ships; DejaVu Sans is there on every desktop.
-QFont LayoutFace(qreal pointSize) {
+// The marks stand on a picture of fixed pixels, so their fonts are sized in pixels too: the
+// sizes the page was laid out with at 96 dots per inch (9.75 and 6 point).
+constexpr int MarkPixelSize = 13;
+constexpr int MarkerPixelSize = 8;
+
+// The question marks were drawn in Windows' MS Sans Serif; Liberation Sans has the metrics of
+// Arial, its nearest match that Debian ships.
+QFont MarkFont() {
     QFont face;
     face.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                       QStringLiteral("DejaVu Sans")});
     face.setStyleHint(QFont::SansSerif);
-    face.setPointSizeF(pointSize);
-    return face;
-}
-
-QFont MarkFont() {
-    QFont face = LayoutFace(9.75);
+    face.setPixelSize(MarkPixelSize);
     // Bold keeps the small red mark legible over the busy picture.
     face.setBold(true);
     return face;
 }
 
-QFont MarkerFont() {
-    return LayoutFace(6.0);
+// A "Custom Color" marker restates a list entry of the picture, so it takes the lists' own
+// face at the size the picture shows it (three quarters of 8 point).
+QFont MarkerFont(const QFont& pageFont) {
+    QFont face = pageFont;
+    face.setPixelSize(MarkerPixelSize);
+    return face;
 }
 
 QString FromView(std::string_view text) {
@@ -126,7 +130,7 @@ QLabel* HelpPage::CreateCustomColorMarker(const char* name, int left, int top) {
     auto* marker = new QLabel(QStringLiteral("Custom Color"), this);
     marker->setObjectName(QString::fromLatin1(name));
     marker->setTextFormat(Qt::PlainText);
-    marker->setFont(MarkerFont());
+    marker->setFont(MarkerFont(font()));
     marker->move(TwipsPoint(left, top));
     marker->adjustSize();
     // Part of the picture: clicks go to whatever lies underneath.

@@ -7,15 +7,19 @@
 #include "ui/main/form1.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QPen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionTitleBar>
 #include <QTabWidget>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -25,10 +29,53 @@ constexpr QSize PictureSize(350, 208);
 constexpr int BorderWidth = 4;
 constexpr int TitleBarHeight = 19;
 
+QSize FramedSize(const QSize& client) {
+    return {client.width() + 2 * BorderWidth, client.height() + TitleBarHeight + BorderWidth};
+}
+
+// The help page writes a "Custom Color" marker in small type over the last row of each list
+// in the picture. Each list is scrolled so that its own "Custom Color" entry lies under the
+// marker, baseline on baseline, so that the two texts coincide instead of crossing.
+void AlignCustomColorRows(dapplex::Form1& form) {
+    const QWidget* help = form.Page(2);
+    const auto* image = help->findChild<QWidget*>(QStringLiteral("Image1"));
+    const QSize framed = FramedSize(form.size());
+    const double scaleX = double(PictureSize.width()) / framed.width();
+    const double scaleY = double(PictureSize.height()) / framed.height();
+    const std::pair<int, const char*> markers[] = {
+        {1, "Label12"}, {2, "Label15"}, {3, "Label17"}, {4, "Label19"}};
+    for (const auto& [listId, name] : markers) {
+        QListWidget* list = form.List(listId);
+        const auto* marker = help->findChild<QWidget*>(QString::fromLatin1(name));
+        const QList<QListWidgetItem*> entries =
+            list->findItems(QStringLiteral("Custom Color"), Qt::MatchExactly);
+        if (!marker || entries.isEmpty()) {
+            std::fprintf(stderr, "no \"Custom Color\" marker or entry for list %d\n", listId);
+            continue;
+        }
+        // The marker's baseline, from the help page's pixels to the window's.
+        const QPoint onPicture =
+            marker->mapTo(help, QPoint(0, QFontMetrics(marker->font()).ascent())) - image->pos();
+        const QPoint inWindow(qRound(onPicture.x() / scaleX) - BorderWidth,
+                              qRound(onPicture.y() / scaleY) - TitleBarHeight);
+        const int markerBaseline = list->viewport()->mapFrom(&form, inWindow).y();
+
+        list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        list->scrollToBottom();
+        const QFontMetrics metrics(list->font());
+        const QRect row = list->visualItemRect(entries.first());
+        const int rowBaseline =
+            row.top() + (row.height() - metrics.height()) / 2 + metrics.ascent();
+        QScrollBar* scroll = list->verticalScrollBar();
+        scroll->setValue(scroll->value() - (markerBaseline - rowBaseline));
+    }
+}
+
 QImage GrabGeneratorPage(dapplex::Form1& form) {
     form.findChild<QTabWidget*>(QStringLiteral("TabStrip1"))->setCurrentIndex(1);
     form.show();
     QApplication::processEvents();
+    AlignCustomColorRows(form);
     // A focus frame in the picture would look like a selection the user has to make.
     if (QWidget* focus = QApplication::focusWidget())
         focus->clearFocus();
@@ -56,8 +103,7 @@ void DrawCloseButton(QPainter& painter, const QWidget& window, const QRect& titl
 }
 
 QImage FrameWindow(const QWidget& window, const QImage& client) {
-    QImage framed(client.width() + 2 * BorderWidth, client.height() + TitleBarHeight + BorderWidth,
-                  QImage::Format_ARGB32_Premultiplied);
+    QImage framed(FramedSize(client.size()), QImage::Format_ARGB32_Premultiplied);
     QStyle* style = window.style();
     const QPalette& palette = window.palette();
     QPainter painter(&framed);
