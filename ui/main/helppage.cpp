@@ -43,9 +43,18 @@ QFont MarkFont() {
 
 // A "Custom Color" marker restates a list entry of the picture, so it takes the lists' own
 // face at the size the picture shows it (three quarters of 8 point).
-QFont MarkerFont(const QFont& pageFont) {
-    QFont face = pageFont;
+QFont MarkerFont(const QFont& windowFont) {
+    QFont face = windowFont;
     face.setPixelSize(MarkerPixelSize);
+    return face;
+}
+
+// Info's longest text fills its narrow column only in a face as narrow as the MS Sans Serif
+// the page was written for; the desktop's usual DejaVu Sans would run past the bottom.
+QFont PageFont(const QFont& windowFont) {
+    QFont face = windowFont;
+    face.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), windowFont.family()});
     return face;
 }
 
@@ -56,7 +65,10 @@ QString FromView(std::string_view text) {
 } // namespace
 
 HelpPage::HelpPage(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , windowFont(font()) {
+    setFont(PageFont(windowFont));
+
     // Created first so that everything else is drawn over the picture.
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -130,7 +142,7 @@ QLabel* HelpPage::CreateCustomColorMarker(const char* name, int left, int top) {
     auto* marker = new QLabel(QStringLiteral("Custom Color"), this);
     marker->setObjectName(QString::fromLatin1(name));
     marker->setTextFormat(Qt::PlainText);
-    marker->setFont(MarkerFont(font()));
+    marker->setFont(MarkerFont(windowFont));
     marker->move(TwipsPoint(left, top));
     marker->adjustSize();
     // Part of the picture: clicks go to whatever lies underneath.

@@ -2,6 +2,7 @@
 // a click on one puts its help text into Info beside the picture.
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 #include <string_view>
 
@@ -35,6 +36,9 @@ private:
     void Label16_Click();
     void Label18_Click();
     void Command5_Click();
+
+    // The face the rest of the window, and so the picture of it, is drawn in.
+    const QFont windowFont;
 
     QLabel* Image1 = nullptr;
     QLabel* Info = nullptr;

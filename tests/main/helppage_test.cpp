@@ -1,0 +1,313 @@
+// The help page on its own: a fresh page per test, messages recorded instead of shown.
+#include "platform/messagebox.h"
+#include "ui/main/form1.h"
+#include "ui/main/helppage.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Readable failure messages for the texts compared here.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace dapplex {
+namespace {
+
+const QString StartText = "Click on a question mark for information on that object.";
+const QString CustomColorText =
+    "Each color list holds an entry \"Custom Color\".  By selecting it, a form will be shown "
+    "where you can select a custom color.  Press OK and the color will be added to the list "
+    "box.  Use it just as you would any other color.";
+
+// The page as the main window holds it, so it has the window's fonts.
+class HelpPageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previousMessages =
+            SetMessageHandler([this](QWidget*, const QString& text) { messages << text; });
+        form = std::make_unique<Form1>();
+        form->findChild<QTabWidget*>("TabStrip1")->setCurrentIndex(2);
+        page = qobject_cast<HelpPage*>(form->Page(2));
+        ASSERT_NE(page, nullptr);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void TearDown() override {
+        form.reset();
+        SetMessageHandler(std::move(previousMessages));
+    }
+
+    template <typename Widget> Widget* Control(const char* name) const {
+        auto* widget = page->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QString InfoText() const { return Control<QLabel>("Info")->text(); }
+
+    std::unique_ptr<Form1> form;
+    HelpPage* page = nullptr;
+    QStringList messages;
+
+private:
+    MessageHandler previousMessages;
+};
+
+TEST_F(HelpPageTest, InfoStartsWithTheInvitationAsWrappedPlainText) {
+    auto* info = Control<QLabel>("Info");
+    EXPECT_EQ(info->text(), StartText);
+    EXPECT_EQ(info->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(info->wordWrap());
+    EXPECT_FALSE(info->autoFillBackground());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// ---- The question marks -------------------------------------------------------------------
+
+struct MarkCase {
+    const char* label;
+    const char* subject; // a word the screen reader name must hold
+    QString text;
+};
+
+void PrintTo(const MarkCase& mark, std::ostream* out) {
+    *out << mark.label;
+}
+
+class HelpMarkTest : public HelpPageTest, public testing::WithParamInterface<MarkCase> {
+protected:
+    QAbstractButton* Mark() const { return Control<QAbstractButton>(GetParam().label); }
+};
+
+TEST_P(HelpMarkTest, ClickShowsItsTextAndASecondClickKeepsIt) {
+    QTest::mouseClick(Mark(), Qt::LeftButton);
+    EXPECT_EQ(InfoText(), GetParam().text);
+    QTest::mouseClick(Mark(), Qt::LeftButton);
+    EXPECT_EQ(InfoText(), GetParam().text);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_P(HelpMarkTest, KeyboardActivatesItWithSpaceReturnAndKeypadEnter) {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Space, Qt::NoModifier},
+                                                              {Qt::Key_Return, Qt::NoModifier},
+                                                              {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(key);
+        Control<QLabel>("Info")->setText(StartText);
+        Mark()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(Mark()->hasFocus());
+        QTest::keyClick(Mark(), key, modifiers);
+        EXPECT_EQ(InfoText(), GetParam().text);
+    }
+}
+
+TEST_P(HelpMarkTest, ScreenReadersSeeANamedButtonWithAPressAction) {
+    QAccessibleInterface* mark = QAccessible::queryAccessibleInterface(Mark());
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->role(), QAccessible::Button);
+    const QString name = mark->text(QAccessible::Name);
+    EXPECT_TRUE(name.startsWith("Help on ")) << name.toStdString();
+    EXPECT_TRUE(name.contains(GetParam().subject)) << name.toStdString();
+    QAccessibleActionInterface* actions = mark->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    // The press is shown as a short animated click before it takes effect.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return InfoText() == GetParam().text; }));
+}
+
+TEST_P(HelpMarkTest, IsARedQuestionMarkThatHoldsItsWholeGlyph) {
+    auto* mark = Mark();
+    EXPECT_EQ(mark->text(), "?");
+    EXPECT_EQ(mark->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    EXPECT_FALSE(mark->autoFillBackground());
+    EXPECT_LE(mark->sizeHint().width(), mark->width());
+    EXPECT_LE(mark->sizeHint().height(), mark->height());
+    const QFontMetrics metrics(mark->font());
+    EXPECT_LE(metrics.boundingRect(mark->text()).width(), mark->width());
+    // "Sized to the text": no wider than the glyph needs, so the picture stays visible.
+    EXPECT_LE(mark->width(), metrics.horizontalAdvance(mark->text()) + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Topics, HelpMarkTest,
+    testing::Values(
+        MarkCase{"Label7", "link colors",
+                 "Here you can select the link colors.  Choose a followed link color and an "
+                 "unfollowed link color."},
+        MarkCase{"Label8", "background color",
+                 "Here you select the background color.  If you are using a graphic for the "
+                 "background and don't need to select a background color, check the 'I'm using "
+                 "a graphic background' check box."},
+        MarkCase{"Label9", "text color", "Here you may select the color for the text."},
+        MarkCase{"Label10", "Exit", "Exits the program."},
+        MarkCase{"Label11", "Generate",
+                 "This button will generate the <BODY> tag with the correct colors and place it "
+                 "on the clipboard for pasting into your HTML editor."},
+        MarkCase{"Label13", "followed links list", CustomColorText},
+        MarkCase{"Label14", "unfollowed links list", CustomColorText},
+        MarkCase{"Label16", "background color list", CustomColorText},
+        MarkCase{"Label18", "text color list", CustomColorText}),
+    [](const testing::TestParamInfo<MarkCase>& info) { return info.param.label; });
+
+TEST_F(HelpPageTest, EachClickReplacesTheWholeText) {
+    QTest::mouseClick(Control<QAbstractButton>("Label8"), Qt::LeftButton);
+    QTest::mouseClick(Control<QAbstractButton>("Label10"), Qt::LeftButton);
+    EXPECT_EQ(InfoText(), "Exits the program.");
+}
+
+TEST_F(HelpPageTest, InfoShowsTheBodyTagLiterallyAndScreenReadersGetTheSameText) {
+    auto* info = Control<QLabel>("Info");
+    QTest::mouseClick(Control<QAbstractButton>("Label11"), Qt::LeftButton);
+    ASSERT_TRUE(info->text().contains("<BODY>"));
+    // Info must look exactly like a plain-text twin, and unlike one that reads markup.
+    auto twin = [info](Qt::TextFormat format) {
+        QLabel label;
+        label.setTextFormat(format);
+        label.setTextInteractionFlags(info->textInteractionFlags());
+        label.setPalette(info->palette());
+        label.setText(info->text());
+        label.setFont(info->font());
+        label.setWordWrap(true);
+        label.setAlignment(info->alignment());
+        label.resize(info->size());
+        return label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage shown = info->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, twin(Qt::PlainText));
+    EXPECT_NE(shown, twin(Qt::RichText));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(info);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), info->text());
+    EXPECT_TRUE(info->focusPolicy() & Qt::TabFocus);
+}
+
+TEST_F(HelpPageTest, EveryTextFitsInfoWhenWrapped) {
+    auto* info = Control<QLabel>("Info");
+    EXPECT_LE(info->heightForWidth(info->width()), info->height());
+    for (const char* label : {"Label7", "Label8", "Label9", "Label10", "Label11", "Label13"}) {
+        QTest::mouseClick(Control<QAbstractButton>(label), Qt::LeftButton);
+        EXPECT_LE(info->heightForWidth(info->width()), info->height()) << label;
+    }
+}
+
+TEST_F(HelpPageTest, TabWalksTheMarksInReadingOrderThenInfoAndTheButton) {
+    const char* order[] = {"Label7",  "Label8",  "Label9",  "Label13", "Label16", "Label18",
+                           "Label14", "Label10", "Label11", "Info",    "Command5"};
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    Control<QWidget>(order[0])->setFocus(Qt::TabFocusReason);
+    for (const char* name : order) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << name;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+}
+
+TEST_F(HelpPageTest, NeedMoreHelpNamesTheSupportAddress) {
+    auto* button = Control<QPushButton>("Command5");
+    EXPECT_EQ(button->text(), "Need More Help?");
+    EXPECT_LT(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 4);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{"E-Mail us at " DAPPLEX_SUPPORT_EMAIL "!"});
+    EXPECT_EQ(InfoText(), StartText);
+}
+
+// ---- Layout and picture -------------------------------------------------------------------
+
+struct PlaceCase {
+    const char* control;
+    QPoint pixels; // the layout's twips divided by 15, relative to the page
+};
+
+class HelpPagePlaceTest : public HelpPageTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(HelpPagePlaceTest, ControlSitsWhereTheLayoutPutsIt) {
+    EXPECT_EQ(Control<QWidget>(GetParam().control)->pos(), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, HelpPagePlaceTest,
+    testing::Values(PlaceCase{"Image1", {3, 3}}, PlaceCase{"Info", {354, 0}},
+                    PlaceCase{"Command5", {243, 126}}, PlaceCase{"Label7", {108, 51}},
+                    PlaceCase{"Label8", {219, 51}}, PlaceCase{"Label9", {330, 51}},
+                    PlaceCase{"Label10", {186, 177}}, PlaceCase{"Label11", {333, 177}},
+                    PlaceCase{"Label13", {99, 105}}, PlaceCase{"Label14", {99, 171}},
+                    PlaceCase{"Label16", {213, 105}}, PlaceCase{"Label18", {321, 105}},
+                    PlaceCase{"Label12", {42, 108}}, PlaceCase{"Label15", {42, 174}},
+                    PlaceCase{"Label17", {156, 108}}, PlaceCase{"Label19", {264, 108}}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.control; });
+
+TEST_F(HelpPageTest, SizesOfThePictureInfoAndButtonFollowTheLayout) {
+    EXPECT_EQ(Control<QWidget>("Image1")->size(), QSize(350, 208));
+    EXPECT_EQ(Control<QWidget>("Info")->size(), QSize(79, 208));
+    EXPECT_EQ(Control<QWidget>("Command5")->size(), QSize(97, 31));
+}
+
+TEST_F(HelpPageTest, CustomColorMarkersAreSmallUnclippedAndLetClicksThrough) {
+    for (const char* name : {"Label12", "Label15", "Label17", "Label19"}) {
+        SCOPED_TRACE(name);
+        auto* marker = Control<QLabel>(name);
+        EXPECT_EQ(marker->text(), "Custom Color");
+        EXPECT_EQ(marker->textFormat(), Qt::PlainText);
+        EXPECT_FALSE(marker->autoFillBackground());
+        EXPECT_LE(marker->sizeHint().width(), marker->width());
+        EXPECT_LE(marker->sizeHint().height(), marker->height());
+        // Small type: well under the page's own text, about the size the picture shows.
+        EXPECT_LE(marker->height(), 12);
+        EXPECT_TRUE(marker->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+}
+
+TEST_F(HelpPageTest, MarksAndMarkersStayOnThePicture) {
+    const QRect picture = Control<QWidget>("Image1")->geometry();
+    for (const char* name :
+         {"Label7", "Label8", "Label9", "Label10", "Label11", "Label13", "Label14", "Label16",
+          "Label18", "Label12", "Label15", "Label17", "Label19"})
+        EXPECT_TRUE(picture.contains(Control<QWidget>(name)->geometry())) << name;
+}
+
+TEST(HelpPictureTest, IsA350By208TrueColorPictureWithoutAlpha) {
+    QFile file(":/help/generator.png");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray png = file.readAll();
+    // The PNG header: bit depth 8 with colour type 2 is 24-bit RGB.
+    ASSERT_GE(png.size(), 26);
+    EXPECT_EQ(png.mid(12, 4), "IHDR");
+    EXPECT_EQ(png.at(24), 8);
+    EXPECT_EQ(png.at(25), 2);
+    const QImage picture = QImage::fromData(png);
+    EXPECT_EQ(picture.size(), QSize(350, 208));
+    EXPECT_FALSE(picture.hasAlphaChannel());
+}
+
+TEST(HelpPictureTest, Image1ShowsThePicture) {
+    const HelpPage page(nullptr);
+    const auto* image = page.findChild<QLabel*>("Image1");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixmap().size(), QSize(350, 208));
+}
+
+TEST_F(HelpPageTest, IsTheMainWindowsThirdPage) {
+    EXPECT_EQ(page->objectName(), "Picture1_2");
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->geometry(), QRect(9, 33, 439, 214));
+}
+
+} // namespace
+} // namespace dapplex
