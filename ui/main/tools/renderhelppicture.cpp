@@ -35,7 +35,8 @@ QSize FramedSize(const QSize& client) {
 
 // The help page writes a "Custom Color" marker in small type over the last row of each list
 // in the picture. Each list is scrolled so that its own "Custom Color" entry lies under the
-// marker, baseline on baseline, so that the two texts coincide instead of crossing.
+// marker, and that row is left blank in the picture: the marker's own text stands in for it,
+// since two renderings of the same words never coincide to the pixel on every display.
 void AlignCustomColorRows(dapplex::Form1& form) {
     const QWidget* help = form.Page(2);
     const auto* image = help->findChild<QWidget*>(QStringLiteral("Image1"));
@@ -68,6 +69,7 @@ void AlignCustomColorRows(dapplex::Form1& form) {
             row.top() + (row.height() - metrics.height()) / 2 + metrics.ascent();
         QScrollBar* scroll = list->verticalScrollBar();
         scroll->setValue(scroll->value() - (markerBaseline - rowBaseline));
+        entries.first()->setText(QString());
     }
 }
 
