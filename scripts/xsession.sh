@@ -1,0 +1,79 @@
+# A private X display with a window manager, for scripts that drive or time the real program.
+# Source it, call xsession_start, and make sure xsession_stop runs on every exit (a trap).
+# Each session takes a display number the server finds free itself, so several can run at once.
+
+xsession_pids=()
+xsession_dir=
+
+# Fails with a message naming the missing tools.
+xsession_require() {
+    local missing=() tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    if [ ${#missing[@]} -ne 0 ]; then
+        echo "missing tools: ${missing[*]} (scripts/install-deps.sh installs them)" >&2
+        return 1
+    fi
+}
+
+# Runs "$@" every 20 ms until it succeeds or SECONDS seconds have passed.
+xsession_poll() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.02
+    done
+}
+
+xsession_start() {
+    xsession_require Xvfb openbox xprop || return 1
+    xsession_dir=$(mktemp -d "${TMPDIR:-/tmp}/dapplex-x.XXXXXX") || return 1
+    # Keep the user's own settings, caches and session bus out of the session.
+    export XDG_CONFIG_HOME=$xsession_dir/config XDG_CACHE_HOME=$xsession_dir/cache
+    export XDG_RUNTIME_DIR=$xsession_dir/runtime XDG_DATA_HOME=$xsession_dir/data
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+
+    # The server writes its display number once it accepts connections.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$xsession_dir/display" >"$xsession_dir/xvfb.log" 2>&1 &
+    xsession_pids+=($!)
+    if ! xsession_poll 20 grep -q '^[0-9]' "$xsession_dir/display"; then
+        echo "Xvfb did not start:" >&2
+        cat "$xsession_dir/xvfb.log" >&2
+        return 1
+    fi
+    export DISPLAY=:$(head -n1 "$xsession_dir/display")
+
+    openbox --sm-disable >"$xsession_dir/openbox.log" 2>&1 &
+    xsession_pids+=($!)
+    # A window mapped before the manager runs would be placed and focused differently.
+    if ! xsession_poll 20 xsession_has_window_manager; then
+        echo "openbox did not start:" >&2
+        cat "$xsession_dir/openbox.log" >&2
+        return 1
+    fi
+}
+
+xsession_has_window_manager() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Ends the session's processes, newest first, and removes its files.
+xsession_stop() {
+    local index pid
+    for ((index = ${#xsession_pids[@]} - 1; index >= 0; index--)); do
+        pid=${xsession_pids[index]}
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    xsession_pids=()
+    if [ -n "$xsession_dir" ]; then
+        rm -rf "$xsession_dir"
+        xsession_dir=
+    fi
+}
