@@ -1,5 +1,6 @@
 // The yardstick for the main window's start-up: a plain Qt window of the same size holding the
-// same kinds and number of widgets at fixed places, with nothing loaded.
+// same kinds and number of widgets at fixed places, with nothing loaded: no document, no
+// picture, no fonts or colors of its own. Its pages are the tab widget's own.
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QWidget>
 
 #include <array>
@@ -23,10 +25,11 @@ QListWidget* FilledList(QWidget* parent, int left, int top) {
     return list;
 }
 
-void AddLabel(QWidget* parent, const char* text, int left, int top) {
+QLabel* AddLabel(QWidget* parent, const char* text, int left, int top) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->move(left, top);
     label->adjustSize();
+    return label;
 }
 
 } // namespace
@@ -69,6 +72,19 @@ int main(int argc, char* argv[]) {
 
     (new QPushButton(QStringLiteral("Exit"), pages[1]))->setGeometry(144, 159, 97, 43);
     (new QPushButton(QStringLiteral("Generate"), pages[1]))->setGeometry(336, 159, 97, 43);
+    (new QWidget(pages[1]))->setGeometry(246, 159, 85, 43);
+
+    // The help page: a picture, nine question marks over it, four captions, a text and a button.
+    AddLabel(pages[2], "", 3, 3)->resize(350, 208);
+    AddLabel(pages[2], "Click on a question mark.", 354, 0)->resize(79, 208);
+    (new QPushButton(QStringLiteral("Need More Help?"), pages[2]))->setGeometry(243, 126, 97, 31);
+    for (int index = 0; index < 4; ++index)
+        AddLabel(pages[2], "Custom Color", 42 + index * 80, 108);
+    for (int index = 0; index < 9; ++index) {
+        auto* mark = new QToolButton(pages[2]);
+        mark->setText(QStringLiteral("?"));
+        mark->move(20 + index * 36, 51);
+    }
 
     window.show();
     return QApplication::exec();

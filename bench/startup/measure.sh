@@ -84,8 +84,13 @@ dapplex_time=$(figures dapplex map_us | median)
 bare_time=$(figures bare map_us | median)
 dapplex_rss=$(figures dapplex rss_kib | median)
 bare_rss=$(figures bare rss_kib | median)
-awk -v dt="$dapplex_time" -v bt="$bare_time" -v dr="$dapplex_rss" -v br="$bare_rss" 'BEGIN {
+# The k-th launch of each is one pair; the median of the pairs' ratios shrugs off drift.
+pair_ratio=$(paste <(awk '$1 == "dapplex" { sub("map_us=", "", $2); print $2 }' "$results") \
+    <(awk '$1 == "bare" { sub("map_us=", "", $2); print $2 }' "$results") |
+    awk '{ print $1 / $2 }' | sort -g | median)
+awk -v dt="$dapplex_time" -v bt="$bare_time" -v dr="$dapplex_rss" -v br="$bare_rss" -v pair="$pair_ratio" 'BEGIN {
     ratio = dt / bt; extra = (dr - br) / 1024
-    printf "time ratio dapplex/bare: %.2f (goal <= 1.30: %s)\n", ratio, ratio <= 1.3 ? "met" : "NOT met"
+    printf "time ratio dapplex/bare: %.2f of the medians, %.2f median of pairs (goal <= 1.30: %s)\n",
+        ratio, pair, ratio <= 1.3 ? "met" : "NOT met"
     printf "RSS difference dapplex-bare: %+.1f MiB (goal <= 8 MiB: %s)\n", extra, extra <= 8 ? "met" : "NOT met"
 }'
