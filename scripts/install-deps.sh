@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    # the start-up benchmark listens for window maps through xcb
+    libxcb1-dev
     # a real X display for the end-to-end tests and screenshots
     xvfb xauth openbox xdotool xclip imagemagick x11-utils
     # fonts the layout is checked against

@@ -11,7 +11,6 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QWidget>
-
 #include <array>
 
 namespace {
@@ -19,8 +18,8 @@ namespace {
 QListWidget* FilledList(QWidget* parent, int left, int top) {
     auto* list = new QListWidget(parent);
     list->setGeometry(left, top, 97, 56);
-    for (const char* entry : {"Red", "Orange", "Yellow", "Blue", "Purple", "Black", "Brown",
-                              "White", "Custom Color"})
+    for (const char* entry :
+         {"Red", "Orange", "Yellow", "Blue", "Purple", "Black", "Brown", "White", "Custom Color"})
         list->addItem(QString::fromLatin1(entry));
     return list;
 }

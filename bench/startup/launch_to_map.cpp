@@ -4,13 +4,6 @@
 //
 // Usage: launch_to_map TITLE SETTLE_MS PROGRAM [ARGUMENT ...]
 // Prints "map_us=N rss_kib=N" and ends the program. Exit status 0 on success, 1 on failure.
-#include <xcb/xcb.h>
-
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +11,13 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -49,12 +47,11 @@ struct Atoms {
 };
 
 std::string WindowTitle(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t window) {
-    for (const auto& [property, type] : {std::pair{atoms.netWmName, atoms.utf8String},
-                                         std::pair{xcb_atom_t{XCB_ATOM_WM_NAME},
-                                                   xcb_atom_t{XCB_ATOM_STRING}}}) {
+    for (const auto& [property, type] :
+         {std::pair{atoms.netWmName, atoms.utf8String},
+          std::pair{xcb_atom_t{XCB_ATOM_WM_NAME}, xcb_atom_t{XCB_ATOM_STRING}}}) {
         auto reply = Owned(xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, property, type, 0, 1024),
-            nullptr));
+            connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
         if (reply && xcb_get_property_value_length(reply.get()) > 0)
             return {static_cast<const char*>(xcb_get_property_value(reply.get())),
                     static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))};
@@ -120,9 +117,9 @@ int main(int argc, char* argv[]) {
     // Top-level windows, or the frames a window manager puts around them, are the root's
     // children: their maps are reported to whoever listens on the root.
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    auto check = Owned(xcb_request_check(
-        connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK,
-                                                         &mask)));
+    auto check =
+        Owned(xcb_request_check(connection, xcb_change_window_attributes_checked(
+                                                connection, root, XCB_CW_EVENT_MASK, &mask)));
     if (check)
         return Fail("cannot listen on the root window", 0);
 

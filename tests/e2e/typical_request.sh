@@ -39,6 +39,26 @@ cleanup() {
     fi
     xsession_stop
 }
+# A program that has ended but is not yet waited for still has a process entry, as a zombie.
+program_ended() { ! ps -o stat= -p "$app_pid" | grep -qv Z; }
+
+visible_window() { # title pattern -> first window id, if any
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1
+}
+
+# Prints the id of the first visible window whose title matches, once there is one; fails at
+# once if the program has ended, and after the usual wait otherwise.
+await_window() { # title pattern, what it is
+    local deadline=$((SECONDS + wait_seconds)) id
+    while :; do
+        id=$(visible_window "$1")
+        [ -n "$id" ] && echo "$id" && return 0
+        program_ended && fail "the program ended while waiting for $2"
+        [ "$SECONDS" -lt "$deadline" ] || fail "no $2 within ${wait_seconds} s"
+        sleep 0.02
+    done
+}
+
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
@@ -50,9 +70,7 @@ app_log=$xsession_dir/dapplex.log
 "$program" >"$app_log" 2>&1 &
 app_pid=$!
 
-window=$(timeout "$wait_seconds" xdotool search --sync --onlyvisible --name '^Dapplex 1\.0$' |
-    head -n1)
-[ -n "$window" ] || fail "the main window did not appear within ${wait_seconds} s"
+window=$(await_window '^Dapplex 1\.0$' "the main window") || exit 1
 timeout "$wait_seconds" xdotool windowactivate --sync "$window" ||
     fail "the main window could not be activated"
 
@@ -114,13 +132,11 @@ click_row 4 0 # Black, text
 # Generate: 97 x 43 at (336, 159) on the page.
 click_at $((page_x + 336 + 48)) $((page_y + 159 + 21))
 
-message=$(timeout "$wait_seconds" xdotool search --sync --onlyvisible --name '^Dapplex$' |
-    head -n1)
-[ -n "$message" ] || fail "no message box within ${wait_seconds} s after Generate"
+message=$(await_window '^Dapplex$' "message box after Generate") || exit 1
 timeout "$wait_seconds" xdotool windowactivate --sync "$message" ||
     fail "the message box could not be activated"
 xdotool key Return || fail "could not press Return"
-message_gone() { ! xdotool search --onlyvisible --name '^Dapplex$' >/dev/null 2>&1; }
+message_gone() { [ -z "$(visible_window '^Dapplex$')" ]; }
 xsession_poll "$wait_seconds" message_gone || fail "Return did not close the message box"
 
 clipboard=$(timeout "$wait_seconds" xclip -o -selection clipboard) ||
@@ -130,8 +146,6 @@ clipboard=$(timeout "$wait_seconds" xclip -o -selection clipboard) ||
 
 # Exit: 97 x 43 at (144, 159) on the page.
 click_at $((page_x + 144 + 48)) $((page_y + 159 + 21))
-# A program that has ended but is not yet waited for still has a process entry, as a zombie.
-program_ended() { [ "$(ps -o stat= -p "$app_pid")" = "" ] || ps -o stat= -p "$app_pid" | grep -q Z; }
 xsession_poll "$wait_seconds" program_ended || fail "the program still runs after Exit"
 wait "$app_pid"
 status=$?
