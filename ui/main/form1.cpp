@@ -125,7 +125,10 @@ Form1::Form1(QWidget* parent)
     connect(nextTab, &QShortcut::activated, this, [this] {
         TabStrip1->setCurrentIndex((TabStrip1->currentIndex() + 1) % TabStrip1->count());
     });
-    auto* previousTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    // X11 reports Shift+Tab with Ctrl held as Ctrl+Shift+Tab, other platforms as Backtab.
+    auto* previousTab = new QShortcut(this);
+    previousTab->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     connect(previousTab, &QShortcut::activated, this, [this] {
         const int count = TabStrip1->count();
         TabStrip1->setCurrentIndex((TabStrip1->currentIndex() + count - 1) % count);
