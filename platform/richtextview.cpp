@@ -1,15 +1,68 @@
 #include "platform/richtextview.h"
 
+#include "platform/rtf/limits.h"
+#include "platform/rtfdocumentbuilder.h"
+
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
 
 namespace dapplex {
+
+namespace {
+
+// Larger files are read only this far: the reader shows at most
+// rtf::kDefaultMaxShownCharacters of text, which no document needs this many bytes to reach
+// unless it is mostly pictures.
+constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+
+RichTextView::LinkOpener& InstalledOpener() {
+    static RichTextView::LinkOpener opener;
+    return opener;
+}
+
+void AppendNote(QTextDocument* document, const QString& note) {
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock(QTextBlockFormat());
+    QTextCharFormat format;
+    format.setFontItalic(true);
+    cursor.insertText(note, format);
+}
+
+} // namespace
 
 RichTextView::RichTextView(QWidget* parent)
     : QTextBrowser(parent) {
     setReadOnly(true);
     setOpenLinks(false);
+    setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(this, &QTextBrowser::anchorClicked, this, &RichTextView::OnAnchorClicked);
+}
+
+RichTextView::LinkOpener RichTextView::SetLinkOpener(LinkOpener opener) {
+    LinkOpener previous = std::move(InstalledOpener());
+    InstalledOpener() = std::move(opener);
+    return previous;
+}
+
+void RichTextView::OnAnchorClicked(const QUrl& url) {
+    const QString scheme = url.scheme();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+        scheme != QLatin1String("mailto")) {
+        return;
+    }
+    if (InstalledOpener()) {
+        InstalledOpener()(url);
+    } else {
+        QDesktopServices::openUrl(url);
+    }
 }
 
 bool RichTextView::LoadFile(const QString& path) {
@@ -27,17 +80,48 @@ bool RichTextView::LoadFile(const QString& path) {
         ShowProblem(path, file.errorString());
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kMaxFileBytes);
+    const bool fileCut = !file.atEnd();
     if (bytes.isEmpty()) {
-        ShowProblem(path, tr("The file is empty."));
+        ShowProblem(path, file.error() == QFileDevice::NoError ? tr("The file is empty.")
+                                                               : file.errorString());
         return false;
     }
-    setPlainText(QString::fromUtf8(bytes));
+
+    auto* document = new QTextDocument(this);
+    const rtf::ParseResult result =
+        LoadRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())), document);
+    bool cut = fileCut || result.cutShort;
+    if (!result.IsRtf()) {
+        // Not RTF: show what the file holds as text, as far as the length limit goes.
+        QString text = QString::fromUtf8(bytes);
+        if (text.size() > qsizetype(rtf::kDefaultMaxShownCharacters)) {
+            text.truncate(qsizetype(rtf::kDefaultMaxShownCharacters));
+            cut = true;
+        }
+        document->setPlainText(text);
+    }
+    if (cut) {
+        AppendNote(document, tr("This document is too long to show in full; only its beginning "
+                                "is shown."));
+    }
+    ShowDocument(document);
     return true;
 }
 
+void RichTextView::ShowDocument(QTextDocument* document) {
+    QTextDocument* previous = shown_;
+    document->setDefaultFont(font());
+    setDocument(document);
+    shown_ = document;
+    delete previous;
+}
+
 void RichTextView::ShowProblem(const QString& path, const QString& reason) {
-    setPlainText(tr("The welcome document could not be shown.\n\n%1\n\n%2").arg(path, reason));
+    auto* document = new QTextDocument(this);
+    document->setPlainText(
+        tr("The welcome document could not be shown.\n\n%1\n\n%2").arg(path, reason));
+    ShowDocument(document);
 }
 
 } // namespace dapplex

@@ -2,6 +2,10 @@
 #pragma once
 
 #include <QTextBrowser>
+#include <functional>
+
+class QTextDocument;
+class QUrl;
 
 namespace dapplex {
 
@@ -11,12 +15,24 @@ class RichTextView : public QTextBrowser {
 public:
     explicit RichTextView(QWidget* parent = nullptr);
 
-    // Replaces the content with the RTF document at path. When the file cannot be shown the
-    // view says so, naming the path and the reason, and returns false.
+    // Replaces the content with the RTF document at path. A file that is not RTF is shown as
+    // plain text; a document too long to show at once is shown up to a limit, with a note
+    // saying so. When the file cannot be shown the view says so, naming the path and the
+    // reason, and returns false.
     bool LoadFile(const QString& path);
 
+    // Links open only when clicked, and only for http, https and mailto targets. Tests install
+    // a handler to see what would be opened; an empty handler restores the desktop's browser.
+    // Returns the handler that was installed before.
+    using LinkOpener = std::function<void(const QUrl& url)>;
+    static LinkOpener SetLinkOpener(LinkOpener opener);
+
 private:
+    void OnAnchorClicked(const QUrl& url);
     void ShowProblem(const QString& path, const QString& reason);
+    void ShowDocument(QTextDocument* document);
+
+    QTextDocument* shown_ = nullptr;
 };
 
 } // namespace dapplex

@@ -1,0 +1,46 @@
+// Turns the bytes of a Windows code page into UTF-16, one byte at a time, pairing the lead and
+// trail bytes of the East Asian double-byte code pages.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace dapplex::rtf {
+
+inline constexpr int kWesternCodePage = 1252;
+
+// The code page a \fcharset value stands for, or 0 when the font takes the document's.
+int CodePageForCharset(int charset);
+
+class CodePage {
+public:
+    // An unknown or unsupported number reads as Windows-1252.
+    explicit CodePage(int number);
+    ~CodePage();
+    CodePage(const CodePage&) = delete;
+    CodePage& operator=(const CodePage&) = delete;
+
+    int Number() const { return number_; }
+
+    // Appends what byte stands for, if anything yet: a lead byte waits for its trail byte.
+    void Decode(unsigned char byte, std::u16string& out);
+    // True while a lead byte waits for its trail byte.
+    bool Waiting() const { return pendingLead_ >= 0; }
+    // Forgets a lead byte still waiting (the text it belonged to was cut off).
+    void Reset() { pendingLead_ = -1; }
+
+private:
+    using Row = std::array<char16_t, 256>;
+    const Row& TrailRow(unsigned char lead);
+    char16_t Convert(const char* bytes, std::size_t length, bool& incomplete);
+
+    int number_;
+    void* converter_ = nullptr; // iconv_t, kept opaque here
+    Row single_{};
+    std::array<bool, 256> lead_{};
+    std::array<std::unique_ptr<Row>, 256> trail_;
+    int pendingLead_ = -1;
+};
+
+} // namespace dapplex::rtf

@@ -1,0 +1,45 @@
+// Reads an RTF document and reports it to a Sink. The parser keeps its own stack of group
+// states, so the depth of the input's nesting never reaches the call stack, and every buffer it
+// keeps is bounded (limits.h): time and memory stay linear in the input, whatever it holds.
+#pragma once
+
+#include "platform/rtf/limits.h"
+#include "platform/rtf/sink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace dapplex::rtf {
+
+struct ParseOptions {
+    // Text characters (paragraph ends, cells and pictures count one each) reported before the
+    // reader stops and marks the result as cut short.
+    std::size_t maxCharacters = kDefaultMaxShownCharacters;
+};
+
+enum class Problem : std::uint8_t {
+    None,
+    NotRtf,        // the input does not start with "{\rtf"; nothing was reported
+    MissingBrace,  // the input ended inside a group
+    TooDeep,       // groups nested past kMaxGroupDepth were skipped
+    InvalidHex,    // a \' not followed by two hexadecimal digits
+    BinaryPastEnd, // \bin announced more bytes than the input holds
+};
+
+struct ParseResult {
+    Problem problem = Problem::None; // the first one met
+    std::size_t problemOffset = 0;   // byte offset in the input where it was met
+    bool cutShort = false;           // maxCharacters was reached; the rest was not read
+    std::size_t characters = 0;      // what was reported, counted as for maxCharacters
+
+    bool IsRtf() const { return problem != Problem::NotRtf; }
+};
+
+// True when input starts (after an optional UTF-8 byte order mark and white space) the way
+// every RTF document does.
+bool LooksLikeRtf(std::string_view input);
+
+ParseResult Parse(std::string_view input, Sink& sink, const ParseOptions& options = {});
+
+} // namespace dapplex::rtf

@@ -1,0 +1,134 @@
+// Runs the reader over the shared corpus of RTF cases from other readers' test suites, when it
+// is present, and compares each with its expected text in the case's own compare mode.
+#include "platform/rtfdocumentbuilder.h"
+#include "textcompare.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace dapplex {
+namespace {
+
+using namespace testing_support;
+
+// Cases whose pictures are of a kind the view does not draw (metafiles), so the picture
+// placeholder is compared as absent.
+const QStringList kUndrawnPictureCases = {QStringLiteral("rtfjs-wmf-pictures-between-text")};
+
+// Where a case's notes allow a reader's documented choice, the expectation for that choice.
+// The view hides hidden (\v) text and keeps \caps text as written, drawn in capitals.
+struct Allowance {
+    const char* name;
+    const char* expected;
+    const char* allowed;
+};
+const Allowance kAllowances[] = {
+    {"rtfjs-word-sample", "And a bit of hidden text.", "And a bit of  text."},
+    {"pandoc-word-formatting", "a test of FORMATTING.", "a test of formatting."},
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Outcome {
+    bool passed = false;
+    QString detail;
+};
+
+Outcome RunCase(const QDir& folder) {
+    const QString meta = QString::fromUtf8(ReadAll(folder.filePath(QStringLiteral("meta.md"))));
+    const QRegularExpressionMatch modeMatch =
+        QRegularExpression(QStringLiteral("Compare mode:\\*\\* `([a-z-]+)`")).match(meta);
+    if (!modeMatch.hasMatch()) {
+        return {false, QStringLiteral("no compare mode in meta.md")};
+    }
+    const QString mode = modeMatch.captured(1);
+    const QByteArray input = ReadAll(folder.filePath(QStringLiteral("input.rtf")));
+    QString expected = QString::fromUtf8(ReadAll(folder.filePath(QStringLiteral("expected.txt"))));
+
+    QTextDocument document;
+    const rtf::ParseResult result =
+        LoadRtf(std::string_view(input.constData(), std::size_t(input.size())), &document);
+    if (mode == QLatin1String("reject")) {
+        return {!result.IsRtf(), QStringLiteral("read as RTF")};
+    }
+    if (mode == QLatin1String("no-crash")) {
+        return {true, {}};
+    }
+
+    QString actual = document.toPlainText();
+    for (const QString& line : meta.section(QStringLiteral("## Must not appear"), 1, 1)
+                                   .section(QStringLiteral("\n## "), 0, 0)
+                                   .split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch banned =
+            QRegularExpression(QStringLiteral("^- `(.+)`")).match(line);
+        if (banned.hasMatch() && actual.contains(banned.captured(1))) {
+            return {false, QStringLiteral("shows %1").arg(banned.captured(1))};
+        }
+    }
+
+    for (const Allowance& allowance : kAllowances) {
+        if (folder.dirName() == QLatin1String(allowance.name)) {
+            expected.replace(QString::fromUtf8(allowance.expected),
+                             QString::fromUtf8(allowance.allowed));
+        }
+    }
+    expected = WithoutListLabels(WithPlainSpaces(expected));
+    actual = WithoutListLabels(WithPlainSpaces(actual));
+    if (kUndrawnPictureCases.contains(folder.dirName())) {
+        expected.remove(QChar(0xFFFC));
+        actual.remove(QChar(0xFFFC));
+    }
+    bool same = false;
+    if (mode == QLatin1String("exact")) {
+        same = actual == expected;
+    } else if (mode == QLatin1String("trim-lines")) {
+        same = TrimEmptyLines(actual) == TrimEmptyLines(expected);
+    } else if (mode == QLatin1String("ws-normalized")) {
+        same = NormalizedLines(actual) == NormalizedLines(expected);
+    } else if (mode == QLatin1String("lines-nonempty")) {
+        same = NonEmptyLines(actual) == NonEmptyLines(expected);
+    } else if (mode == QLatin1String("contains-lines")) {
+        same = ContainsInOrder(NonEmptyLines(actual), NonEmptyLines(expected));
+    } else {
+        return {false, QStringLiteral("unknown compare mode %1").arg(mode)};
+    }
+    return {same, QStringLiteral("mode %1\n--- expected\n%2\n--- shown\n%3")
+                      .arg(mode, expected.left(2000), actual.left(2000))};
+}
+
+TEST(RtfCorpusTest, ShowsAtLeast68Of72CasesAsExpected) {
+    const QDir corpus(QStringLiteral(DAPPLEX_RTF_CORPUS_DIR));
+    const QStringList cases = corpus.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    if (!corpus.exists() || cases.isEmpty()) {
+        GTEST_SKIP() << "no RTF corpus at " << DAPPLEX_RTF_CORPUS_DIR;
+    }
+    int passed = 0;
+    QStringList failures;
+    for (const QString& name : cases) {
+        const Outcome outcome = RunCase(QDir(corpus.filePath(name)));
+        if (outcome.passed) {
+            ++passed;
+        } else {
+            failures.append(name);
+            std::cout << "[corpus] " << name.toStdString() << ": " << outcome.detail.toStdString()
+                      << "\n";
+        }
+    }
+    std::cout << "[corpus] " << passed << " of " << cases.size() << " as expected";
+    if (!failures.isEmpty()) {
+        std::cout << "; not: " << failures.join(QStringLiteral(", ")).toStdString();
+    }
+    std::cout << "\n";
+    EXPECT_EQ(cases.size(), 72);
+    EXPECT_GE(passed, 68) << failures.join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace
+} // namespace dapplex
