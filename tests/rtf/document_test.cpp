@@ -381,6 +381,49 @@ TEST(RtfPictureTest, MetafilesAndDamagedPicturesAreLeftOutCleanly) {
     EXPECT_EQ(document.toPlainText(), u"abc\uFFFC"_qs);
 }
 
+// A PNG signature and a header chunk (with its checksum) claiming width x height pixels.
+QByteArray PngHeader(quint32 width, quint32 height) {
+    QByteArray chunk("IHDR");
+    for (const quint32 value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            chunk.append(char((value >> shift) & 0xFF));
+        }
+    }
+    chunk.append("\x08\x06\x00\x00\x00", 5);
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : chunk) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    crc ^= 0xFFFFFFFFu;
+    QByteArray png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0d", 12);
+    png += chunk;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        png.append(char((crc >> shift) & 0xFF));
+    }
+    return png;
+}
+
+TEST(RtfPictureTest, HeaderClaimingEnormousSizeIsNotDecoded) {
+    QTextDocument document;
+    Load("{\\rtf1 a{\\pict\\pngblip " + Hex(PngHeader(1'000'000, 1'000'000)) + "}b}", document);
+    EXPECT_EQ(document.toPlainText(), u"ab"_qs);
+    EXPECT_TRUE(Images(document).empty());
+}
+
+TEST(RtfPictureTest, EnormousGoalSizeIsCapped) {
+    QTextDocument document;
+    Load("{\\rtf1 {\\pict\\pngblip\\picwgoal2147483647\\pichgoal-5\\picscalex99999 " +
+             Hex(Encoded("PNG")) + "}}",
+         document);
+    const auto images = Images(document);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_LE(images[0].width(), 8192);
+    EXPECT_GE(images[0].height(), 1);
+}
+
 // ---- Tables
 
 TEST(RtfTableTest, RowsAndCellsBecomeATable) {
@@ -408,6 +451,21 @@ TEST(RtfTableTest, MoreCellsThanDefinedWidenTheTable) {
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->columns(), 3);
     EXPECT_EQ(table->rows(), 1);
+}
+
+TEST(RtfTableTest, OverWideRowIsCappedAndKeepsItsText) {
+    std::string rtf = R"({\rtf1\trowd\cellx100\pard\intbl )";
+    for (int i = 0; i < 200; ++i) {
+        rtf += "c" + std::to_string(i) + "\\cell ";
+    }
+    rtf += R"(\row\pard end})";
+    QTextDocument document;
+    Load(rtf, document);
+    QTextTable* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), int(rtf::kMaxTableColumns));
+    EXPECT_TRUE(document.toPlainText().contains(u"c199"_qs));
+    EXPECT_TRUE(document.toPlainText().endsWith(u"end"_qs));
 }
 
 } // namespace
