@@ -11,7 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 
 echo "== build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAPPLEX_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAPPLEX_WERROR=ON -DDAPPLEX_BENCH=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs"
 

@@ -347,8 +347,13 @@ rtf::ParseResult LoadRtf(std::string_view bytes, QTextDocument* document,
     // Building a document nobody will undo: keeping undo steps would double the memory.
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
+    // One edit block for the whole build: outside one, the document rescans its frames (tables)
+    // after every insertion, which makes a document with many tables quadratic to build.
+    QTextCursor batch(document);
+    batch.beginEditBlock();
     RtfDocumentBuilder builder(document);
     const rtf::ParseResult result = rtf::Parse(bytes, builder, options);
+    batch.endEditBlock();
     document->setUndoRedoEnabled(undo);
     return result;
 }

@@ -11,6 +11,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     # the start-up benchmark listens for window maps through xcb
     libxcb1-dev
+    # the benchmark documents are written by a script
+    python3
     # a real X display for the end-to-end tests and screenshots
     xvfb xauth openbox xdotool xclip imagemagick x11-utils
     # fonts the layout is checked against
