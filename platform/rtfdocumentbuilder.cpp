@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextLength>
+#include <QTextOption>
 #include <QTextTable>
 #include <QTextTableCell>
 #include <QTextTableFormat>
@@ -76,6 +77,11 @@ QTextBlockFormat ToBlockFormat(const rtf::ParagraphFormat& format) {
     const int first = std::max(-left, Pixels(format.firstLineIndent));
     block.setLeftMargin(left);
     block.setTextIndent(first);
+    if (first < 0) {
+        // A hanging indent holds a list label; word processors stop its tab where the text
+        // of the following lines begins.
+        block.setTabPositions({QTextOption::Tab(left, QTextOption::LeftTab)});
+    }
     block.setRightMargin(std::max(0, Pixels(format.rightIndent)));
     block.setTopMargin(std::max(0, Pixels(format.spaceBefore)));
     block.setBottomMargin(std::max(0, Pixels(format.spaceAfter)));
