@@ -13,8 +13,11 @@ inline constexpr int TwipsPerPixel = 15;
 
 // Rounds to the nearest pixel; layout values are mostly exact multiples of 15.
 constexpr int TwipsToPixels(int twips) {
-    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
-                      : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+    // Wide arithmetic, so that even INT_MIN (a saturated document value) has a result.
+    const long long value = twips;
+    const long long half = TwipsPerPixel / 2;
+    return static_cast<int>(value >= 0 ? (value + half) / TwipsPerPixel
+                                       : -((-value + half) / TwipsPerPixel));
 }
 
 constexpr double PixelsToTwips(double pixels) {
