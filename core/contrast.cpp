@@ -59,8 +59,11 @@ std::string FormatContrastRatio(double ratio) {
     // compares the unrounded ratio. From 10 on (all AAA) the tenth only costs room.
     const long tenths = static_cast<long>(std::floor(std::max(ratio, 0.0) * 10.0));
     std::string text = std::to_string(tenths / 10);
-    if (tenths < 100)
-        text += "." + std::to_string(tenths % 10);
+    if (tenths < 100) {
+        // Appended piecewise: GCC 12 warns falsely (-Wrestrict) on "." + std::string at -O3.
+        text += '.';
+        text += std::to_string(tenths % 10);
+    }
     return text + ":1";
 }
 

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <utility>
 
 namespace dapplex {
 
@@ -180,8 +181,20 @@ void Form1::CreateGeneratorPage() {
 }
 
 void Form1::CreateHelpPage() {
-    Picture1[2] = new HelpPage(this);
+    // The help page's picture and fonts cost a good part of start-up, so until the page is
+    // first wanted an empty page holds its place.
+    Picture1[2] = new QWidget(this);
     Picture1[2]->setObjectName(QStringLiteral("Picture1_2"));
+}
+
+void Form1::LoadHelpPage() {
+    if (helpPage_)
+        return;
+    helpPage_ = new HelpPage(this);
+    helpPage_->setGeometry(Picture1[2]->geometry());
+    helpPage_->setVisible(Picture1[2]->isVisibleTo(this));
+    delete std::exchange(Picture1[2], helpPage_);
+    helpPage_->setObjectName(QStringLiteral("Picture1_2"));
 }
 
 void Form1::SetTabOrder() {
@@ -210,7 +223,9 @@ QListWidget* Form1::List(int listId) const {
     }
 }
 
-QWidget* Form1::Page(int index) const {
+QWidget* Form1::Page(int index) {
+    if (index == 2)
+        LoadHelpPage();
     return index >= 0 && index < static_cast<int>(Picture1.size()) ? Picture1[index] : nullptr;
 }
 

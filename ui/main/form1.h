@@ -15,6 +15,7 @@ namespace dapplex {
 
 class ColorPreview;
 class Form3;
+class HelpPage;
 class RichTextView;
 
 class Form1 : public QWidget {
@@ -26,8 +27,8 @@ public:
     // The color list with the given ColorListId (1 to 4), or nullptr for any other number.
     QListWidget* List(int listId) const;
 
-    // The page container Picture1(index), 0 to 2.
-    QWidget* Page(int index) const;
+    // The page container Picture1(index), 0 to 2. The help page is built when first asked for.
+    QWidget* Page(int index);
 
     // Brings the page with the given index (0 welcome, 1 generator, 2 help) to the front.
     void ShowPage(int index);
@@ -36,6 +37,7 @@ private:
     void CreateWelcomePage();
     void CreateGeneratorPage();
     void CreateHelpPage();
+    void LoadHelpPage();
     void SetTabOrder();
 
     void Form_Load();
@@ -68,6 +70,7 @@ private:
     ColorPreview* Preview = nullptr;
     // The color picker, loaded the first time it is needed.
     Form3* form3_ = nullptr;
+    HelpPage* helpPage_ = nullptr;
 };
 
 // Where the welcome document is looked for: the given folder, then "/" and the file name, with
