@@ -17,6 +17,8 @@ packages=(
     xvfb xauth openbox xdotool xclip imagemagick x11-utils
     # fonts the layout is checked against
     fonts-dejavu-core fonts-liberation
+    # installing and packaging: the validators the install tests run, the Debian package tools
+    desktop-file-utils appstream dpkg-dev file lintian
 )
 
 missing=()

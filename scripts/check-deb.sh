@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the Debian package, runs lintian on it, installs it with apt-get, starts the
+# installed program from another folder, then purges the package and checks that none of its
+# files are left. It installs into this very system: run it as root on a machine you can spare.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$repo/scripts/build-deb.sh" "$work" >/dev/null
+deb=$(ls "$work"/dapplex_*.deb)
+echo "== lintian $(basename "$deb")"
+lintian --display-info "$deb" || { echo "lintian reports errors" >&2; exit 1; }
+
+echo "== install"
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y -qq "$deb" >/dev/null
+dpkg -L dapplex >"$work/files"
+[ "$(readlink -f /usr/bin/dapplex)" = /usr/lib/dapplex/dapplex ] ||
+    { echo "/usr/bin/dapplex does not lead to /usr/lib/dapplex/dapplex" >&2; exit 1; }
+
+echo "== start from another folder"
+# The program has no command line and keeps running, so still running after a few seconds,
+# rather than failing to start, is the pass.
+status=0
+(cd "$work" && QT_QPA_PLATFORM=offscreen timeout 3 dapplex >/dev/null 2>&1) || status=$?
+[ "$status" -eq 124 ] || { echo "the installed program ended with status $status" >&2; exit 1; }
+
+echo "== purge"
+apt-get remove -y -qq --purge dapplex >/dev/null
+left=0
+while read -r path; do
+    # Folders that other packages share stay, of course.
+    case $path in */dapplex* | *io.github.dapplex*) ;; *) continue ;; esac
+    if [ -e "$path" ] || [ -L "$path" ]; then
+        echo "left behind: $path" >&2
+        left=1
+    fi
+done <"$work/files"
+[ "$left" -eq 0 ] && echo "removed cleanly"
+[ "$left" -eq 0 ]

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Takes the screenshots that the README and the AppStream metadata show: the welcome page, the
+# generator page, the help page and the color picker, each window with its title bar.
+#   scripts/take-screenshots.sh [BUILD_DIR] [OUTPUT_DIR]   (defaults: build, docs/screenshots)
+# The program is installed into a temporary prefix and started through bin/dapplex from another
+# folder, as a user would start it, on a virtual X display with openbox as window manager.
+# The pointer positions below come from the window layouts (15 twips to a pixel).
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$repo/build}")
+out=$(realpath -m "${2:-$repo/docs/screenshots}")
+
+if [ -z "${DAPPLEX_SCREENSHOT_DISPLAY:-}" ]; then
+    for tool in xvfb-run openbox xdotool import cmake; do
+        command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh" >&2; exit 1; }
+    done
+    if [ ! -x "$build/dapplex" ]; then
+        cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$build" -j "$(nproc)"
+    [ -x "$build/dapplex" ] || { echo "the build has no dapplex program yet" >&2; exit 1; }
+    DAPPLEX_SCREENSHOT_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$out"
+fi
+
+# ---- from here on we run on the virtual display
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+export LANG=C.UTF-8
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+mkdir -p "$out" "$work/elsewhere" "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+(cd "$work/elsewhere" && exec "$work/prefix/bin/dapplex") &
+app=$!
+pids+=("$app")
+
+settle() { sleep "${1:-0.6}"; }
+find_window() { # title: waits up to 10 s for a visible window with exactly that title
+    local id
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
+    [ -n "$id" ] || { echo "no window titled '$1' appeared" >&2; exit 1; }
+    echo "$id"
+}
+click() { # window x y, in the window's own pixels
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    settle 0.3
+}
+keys() { # window key...
+    xdotool key --window "$1" --clearmodifiers "${@:2}"
+    settle 0.3
+}
+shoot() { # window name
+    xdotool mousemove 1279 1023 # keep the pointer and its hover effects out of the picture
+    settle
+    import -frame -window "$1" "$out/$2.png"
+    echo "took $out/$2.png"
+}
+select_entry() { # window x y downs: focus a list by its first visible row, then walk from its top
+    click "$1" "$2" "$3"
+    keys "$1" Home
+    local i
+    for ((i = 0; i < $4; i++)); do keys "$1" Down; done
+}
+
+main=$(find_window "Dapplex 1.0")
+xdotool windowactivate --sync "$main"
+settle 1.5
+shoot "$main" welcome
+
+# The generator page with the Overview's typical request chosen: Red, Blue, White, Black.
+keys "$main" ctrl+Tab
+select_entry "$main" 90 86 0   # List1, followed links: Red
+select_entry "$main" 90 173 3  # List2, unfollowed links: Blue
+select_entry "$main" 237 86 7  # List3, background: White
+select_entry "$main" 381 86 5  # List4, text: Black
+shoot "$main" generator
+
+# The help page, with the help text of the Link Colors frame shown.
+keys "$main" ctrl+Tab
+click "$main" 120 92
+shoot "$main" help
+
+# The color picker, opened by choosing "Custom Color" (the last entry) in the background list,
+# mixing the orange of the icon: red 255, green 127, blue 0.
+keys "$main" ctrl+shift+Tab
+click "$main" 237 86
+keys "$main" End
+picker=$(find_window "Select A Color")
+settle
+click "$picker" 10 36 # the red slider's handle, still at 0
+keys "$picker" End
+click "$picker" 10 84 # the green slider's handle
+keys "$picker" End Page_Down Page_Down Page_Down Page_Down Page_Down Page_Down Page_Down Page_Down
+shoot "$picker" picker
+
+# Leave without adding the color, then close the program as a user would.
+keys "$picker" Escape
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+for _ in $(seq 50); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$app" 2>/dev/null; then
+    echo "the program did not end when its main window was closed" >&2
+    exit 1
+fi
