@@ -58,8 +58,10 @@ click() { # window x y, in the window's own pixels
     xdotool mousemove --window "$1" "$2" "$3" click 1
     settle 0.3
 }
-keys() { # window key...
-    xdotool key --window "$1" --clearmodifiers "${@:2}"
+keys() { # window key...: typed as real input (sent events would miss a window that a key
+    # press closes) into that window, which the clicks before have made the active one
+    [ "$(xdotool getactivewindow)" = "$1" ] || xdotool windowactivate --sync "$1"
+    xdotool key --clearmodifiers "${@:2}"
     settle 0.3
 }
 shoot() { # window name
