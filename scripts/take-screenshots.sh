@@ -97,7 +97,7 @@ shoot "$main" help
 
 # The color picker, opened by choosing "Custom Color" (the last entry) in the background list,
 # mixing the orange of the icon: red 255, green 127, blue 0.
-keys "$main" ctrl+shift+Tab
+keys "$main" ctrl+Tab ctrl+Tab # from the help page round to the generator page
 click "$main" 237 86
 keys "$main" End
 picker=$(find_window "Select A Color")
