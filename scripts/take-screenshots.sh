@@ -64,9 +64,10 @@ keys() { # window key...: typed as real input (sent events would miss a window t
     xdotool key --clearmodifiers "${@:2}"
     settle 0.3
 }
-shoot() { # window name
+shoot() { # window name: with the title bar drawn as the active window's
+    xdotool windowactivate --sync "$1"
     xdotool mousemove 1279 1023 # keep the pointer and its hover effects out of the picture
-    settle
+    settle 1
     import -frame -window "$1" "$out/$2.png"
     echo "took $out/$2.png"
 }
