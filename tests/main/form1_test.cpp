@@ -30,6 +30,8 @@ QStringList Entries(const QListWidget* list) {
 
 TEST_F(Form1Test, StartsWithCaptionWelcomePageAndFilledListsWithoutSelection) {
     EXPECT_EQ(form->windowTitle(), "Dapplex 1.0");
+    EXPECT_EQ(form->windowIcon().availableSizes(),
+              (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
     EXPECT_EQ(form->size(), QSize(458, 254));
     for (int listId = 1; listId <= 4; ++listId) {
         SCOPED_TRACE(listId);

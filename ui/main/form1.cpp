@@ -8,6 +8,7 @@
 #include "platform/messagebox.h"
 #include "platform/richtextview.h"
 #include "platform/twips.h"
+#include "platform/windowicon.h"
 #include "ui/main/colorpreview.h"
 #include "ui/main/helppage.h"
 #include "ui/main/wrappingcheckbox.h"
@@ -75,6 +76,7 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Dapplex 1.0"));
+    setWindowIcon(WindowIcon(QStringLiteral("dapplex")));
     resize(TwipsSize(6870, 3810));
     // The controls keep their places, so a smaller window would only cut them off.
     setMinimumSize(size());

@@ -4,13 +4,13 @@
 #include "platform/application.h"
 #include "platform/controlcolor.h"
 #include "platform/twips.h"
+#include "platform/windowicon.h"
 #include "ui/picker/channelsliders.h"
 #include "ui/picker/customcolortarget.h"
 
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QListWidget>
 #include <QPalette>
 #include <QPixmap>
@@ -31,16 +31,6 @@ void KeepDefaultBackground(QWidget& widget) {
     palette.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
     widget.setPalette(palette);
     widget.setAutoFillBackground(true);
-}
-
-QIcon PickerIcon() {
-    QIcon icon;
-    for (const char* path : {":/icons/picker-32.png", ":/icons/picker-16.png"}) {
-        const QPixmap image(QString::fromLatin1(path));
-        if (!image.isNull())
-            icon.addPixmap(image);
-    }
-    return icon;
 }
 
 } // namespace
@@ -91,7 +81,7 @@ Form3::Form3(QWidget* owner, const TargetLists& lists)
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // While the picker is open the main window cannot change the target list under it.
     setWindowModality(Qt::WindowModal);
-    if (const QIcon icon = PickerIcon(); !icon.isNull())
+    if (const QIcon icon = WindowIcon(QStringLiteral("picker")); !icon.isNull())
         setWindowIcon(icon);
 }
 
