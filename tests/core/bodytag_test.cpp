@@ -1,6 +1,7 @@
 #include "core/bodytag.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace dapplex {
@@ -20,6 +21,11 @@ struct TagCase {
     Choices choices;
     std::string tag;
 };
+
+// Failures and test listings name the row, not its bytes.
+void PrintTo(const TagCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class GenerateBodyTagSuccessTest : public testing::TestWithParam<TagCase> {};
 
@@ -61,6 +67,10 @@ struct MissingCase {
     Choices choices;
     std::string_view message;
 };
+
+void PrintTo(const MissingCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class GenerateBodyTagFailureTest : public testing::TestWithParam<MissingCase> {};
 

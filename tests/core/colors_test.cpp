@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace dapplex {
@@ -12,6 +13,11 @@ struct ResolveCase {
     std::string entry;
     std::optional<std::string> expected;
 };
+
+// Failures and test listings name the row, not its bytes.
+void PrintTo(const ResolveCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ResolveColorEntryTest : public testing::TestWithParam<ResolveCase> {};
 

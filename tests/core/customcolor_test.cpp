@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace dapplex {
@@ -13,6 +14,11 @@ struct ChannelCase {
     std::string text;
     std::uint32_t number;
 };
+
+// Failures and test listings name the row, not its bytes.
+void PrintTo(const ChannelCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class CustomColorTest : public testing::TestWithParam<ChannelCase> {};
 

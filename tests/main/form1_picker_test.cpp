@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <ostream>
 
 namespace dapplex {
 namespace {
@@ -93,6 +94,11 @@ struct OpenCase {
     int listId;
     Gesture gesture;
 };
+
+// Failures and test listings name the row, not its bytes.
+void PrintTo(const OpenCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class Form1OpenPickerTest : public Form1PickerTest, public testing::WithParamInterface<OpenCase> {
 protected:

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <ostream>
 
 namespace dapplex {
 namespace {
@@ -54,6 +55,11 @@ struct GeometryCase {
     const char* control;
     QRect pixels; // the layout's twips divided by 15
 };
+
+// Failures and test listings name the row, not its bytes.
+void PrintTo(const GeometryCase& row, std::ostream* out) {
+    *out << row.control;
+}
 
 class Form1GeometryTest : public Form1Test, public testing::WithParamInterface<GeometryCase> {};
 
@@ -147,6 +153,10 @@ struct GenerateCase {
     bool graphicBackground;
     QStringList events;
 };
+
+void PrintTo(const GenerateCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class Form1GenerateTest : public Form1Test, public testing::WithParamInterface<GenerateCase> {};
 
