@@ -95,18 +95,21 @@ Form1::Form1(QWidget* parent)
     TabStrip1->setFocusPolicy(Qt::TabFocus);
 
     for (std::size_t index = 0; index < Picture1.size(); ++index) {
-        if (index == 2)
-            continue;
         Picture1[index] = new QWidget(this);
         Picture1[index]->setObjectName(QStringLiteral("Picture1_%1").arg(index));
+        Picture1[index]->setGeometry(TwipsRect(135, 495, 6585, 3210));
     }
     CreateWelcomePage();
     CreateGeneratorPage();
-    CreateHelpPage();
-    for (QWidget* page : Picture1)
-        page->setGeometry(TwipsRect(135, 495, 6585, 3210));
     SetTabOrder();
+    ConnectHandlers();
+    CreateShortcuts();
 
+    Form_Load();
+    ShowPage(0);
+}
+
+void Form1::ConnectHandlers() {
     connect(TabStrip1, &QTabWidget::currentChanged, this, &Form1::TabStrip1_Click);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -120,6 +123,9 @@ Form1::Form1(QWidget* parent)
     ConnectColorList(List2, ColorListId::Unfollowed);
     ConnectColorList(List3, ColorListId::Background);
     ConnectColorList(List4, ColorListId::Text);
+}
+
+void Form1::CreateShortcuts() {
     // Generate is the window's cancel button: Esc presses it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, Command2, &QPushButton::click);
@@ -136,9 +142,6 @@ Form1::Form1(QWidget* parent)
         const int count = TabStrip1->count();
         TabStrip1->setCurrentIndex((TabStrip1->currentIndex() + count - 1) % count);
     });
-
-    Form_Load();
-    ShowPage(0);
 }
 
 void Form1::CreateWelcomePage() {
@@ -182,13 +185,8 @@ void Form1::CreateGeneratorPage() {
     Preview->setGeometry(TwipsRect(3690, 2385, 1275, 645));
 }
 
-void Form1::CreateHelpPage() {
-    // The help page's picture and fonts cost a good part of start-up, so until the page is
-    // first wanted an empty page holds its place.
-    Picture1[2] = new QWidget(this);
-    Picture1[2]->setObjectName(QStringLiteral("Picture1_2"));
-}
-
+// The help page's picture and fonts cost a good part of start-up, so until the page is first
+// wanted an empty page holds its place.
 void Form1::LoadHelpPage() {
     if (helpPage_)
         return;

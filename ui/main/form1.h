@@ -36,9 +36,10 @@ public:
 private:
     void CreateWelcomePage();
     void CreateGeneratorPage();
-    void CreateHelpPage();
     void LoadHelpPage();
     void SetTabOrder();
+    void ConnectHandlers();
+    void CreateShortcuts();
 
     void Form_Load();
     void FillColorLists();
