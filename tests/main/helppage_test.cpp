@@ -2,19 +2,23 @@
 #include "platform/messagebox.h"
 #include "ui/main/form1.h"
 #include "ui/main/helppage.h"
+#include "ui/main/helppicture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QColor>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -282,8 +286,22 @@ TEST_F(HelpPageTest, MarksAndMarkersStayOnThePicture) {
         EXPECT_TRUE(picture.contains(Control<QWidget>(name)->geometry())) << name;
 }
 
-TEST(HelpPictureTest, IsA350By208TrueColorPictureWithoutAlpha) {
-    QFile file(":/help/generator.png");
+// ---- The picture at each pixel density ------------------------------------------------------
+
+struct PictureFileCase {
+    const char* name;
+    const char* resource;
+    QSize pixels;
+};
+
+void PrintTo(const PictureFileCase& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class HelpPictureFileTest : public testing::TestWithParam<PictureFileCase> {};
+
+TEST_P(HelpPictureFileTest, IsATrueColorPictureWithoutAlphaOfItsSize) {
+    QFile file(GetParam().resource);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray png = file.readAll();
     // The PNG header: bit depth 8 with colour type 2 is 24-bit RGB.
@@ -292,8 +310,74 @@ TEST(HelpPictureTest, IsA350By208TrueColorPictureWithoutAlpha) {
     EXPECT_EQ(png.at(24), 8);
     EXPECT_EQ(png.at(25), 2);
     const QImage picture = QImage::fromData(png);
-    EXPECT_EQ(picture.size(), QSize(350, 208));
+    EXPECT_EQ(picture.size(), GetParam().pixels);
     EXPECT_FALSE(picture.hasAlphaChannel());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Densities, HelpPictureFileTest,
+    testing::Values(PictureFileCase{"Single", ":/help/generator.png", {350, 208}},
+                    PictureFileCase{"Double", ":/help/generator@2x.png", {700, 416}}),
+    [](const testing::TestParamInfo<PictureFileCase>& info) { return info.param.name; });
+
+TEST(HelpPictureTest, TheDoublePictureShowsTheSameWindow) {
+    // Both are drawn from one window: halved, the sharp one must look like the plain one, not
+    // like a stale rendering of an older generator page.
+    const QImage single = QImage(":/help/generator.png").convertToFormat(QImage::Format_RGB32);
+    const QImage halved =
+        QImage(":/help/generator@2x.png")
+            .scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(halved.size(), single.size());
+    double difference = 0;
+    for (int y = 0; y < single.height(); ++y)
+        for (int x = 0; x < single.width(); ++x) {
+            const QColor a = single.pixelColor(x, y);
+            const QColor b = halved.pixelColor(x, y);
+            difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                          std::abs(a.blue() - b.blue());
+        }
+    const double meanPerChannel = difference / (3.0 * single.width() * single.height());
+    EXPECT_LT(meanPerChannel, 6.0);
+}
+
+struct DensityCase {
+    const char* name;
+    qreal ratio;
+    QSize devicePixels;
+    qreal pixmapRatio;
+};
+
+void PrintTo(const DensityCase& density, std::ostream* out) {
+    *out << density.name;
+}
+
+class HelpPictureDensityTest : public testing::TestWithParam<DensityCase> {};
+
+TEST_P(HelpPictureDensityTest, FillsThePictureAreaInTheScreensOwnPixels) {
+    const QPixmap picture = HelpPicture(GetParam().ratio);
+    EXPECT_EQ(picture.size(), GetParam().devicePixels);
+    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), GetParam().pixmapRatio);
+    EXPECT_EQ(picture.deviceIndependentSize().toSize(), HelpPictureSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HelpPictureDensityTest,
+                         testing::Values(DensityCase{"BelowOrdinary", 0.5, {350, 208}, 1.0},
+                                         DensityCase{"Ordinary", 1.0, {350, 208}, 1.0},
+                                         DensityCase{"OneAndAHalf", 1.5, {525, 312}, 1.5},
+                                         DensityCase{"Double", 2.0, {700, 416}, 2.0},
+                                         DensityCase{"Triple", 3.0, {1050, 624}, 3.0}),
+                         [](const testing::TestParamInfo<DensityCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(HelpPictureTest, OrdinaryAndDoubleScreensGetTheStoredPixelsUnresampled) {
+    EXPECT_TRUE(HelpPicture(1.0).toImage().convertToFormat(QImage::Format_RGB32) ==
+                QImage(":/help/generator.png").convertToFormat(QImage::Format_RGB32));
+    QImage sharp(":/help/generator@2x.png");
+    sharp.setDevicePixelRatio(2.0);
+    EXPECT_TRUE(HelpPicture(2.0).toImage().convertToFormat(QImage::Format_RGB32) ==
+                sharp.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(HelpPictureTest, Image1ShowsThePicture) {

@@ -4,11 +4,11 @@
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "ui/main/helpmark.h"
+#include "ui/main/helppicture.h"
 #include "ui/main/helptopics.h"
 
 #include <QFont>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace dapplex {
@@ -73,7 +73,7 @@ HelpPage::HelpPage(QWidget* parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(TwipsRect(45, 45, 5250, 3120));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/help/generator.png")));
+    Image1->setPixmap(HelpPicture(devicePixelRatioF()));
     Image1->setAccessibleName(tr("Picture of the Dapplex page"));
 
     Info = new QLabel(this);

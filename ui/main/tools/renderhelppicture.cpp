@@ -3,8 +3,14 @@
 // marks are placed over this picture, so run it again whenever the generator page changes:
 //
 //     render_help_picture assets/help/generator.png
+//     render_help_picture assets/help/generator@2x.png
+//
+// A name ending in "@2x" asks for the picture that screens of twice the usual pixel density
+// show: the window is then rendered at that density, so its text and lines are as sharp as
+// the real window's around it, not the small picture blown up.
 #include "platform/messagebox.h"
 #include "ui/main/form1.h"
+#include "ui/main/helppicture.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -12,6 +18,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPen>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -23,9 +30,9 @@
 
 namespace {
 
-// The picture is 350 x 208 pixels: three quarters of the framed window. The frame is sized so
-// that client area, border and title bar scale by the same factor in both directions.
-constexpr QSize PictureSize(350, 208);
+// The picture is three quarters of the framed window. The frame is sized so that client area,
+// border and title bar scale by the same factor in both directions.
+constexpr QSize PictureSize = dapplex::HelpPictureSize;
 constexpr int BorderWidth = 4;
 constexpr int TitleBarHeight = 19;
 
@@ -81,9 +88,7 @@ QImage GrabGeneratorPage(dapplex::Form1& form) {
     // A focus frame in the picture would look like a selection the user has to make.
     if (QWidget* focus = QApplication::focusWidget())
         focus->clearFocus();
-    QImage client = form.grab().toImage();
-    client.setDevicePixelRatio(1.0);
-    return client;
+    return form.grab().toImage();
 }
 
 // The style's own close glyph turns into a grey dot at this size, so the cross is drawn here.
@@ -104,23 +109,26 @@ void DrawCloseButton(QPainter& painter, const QWidget& window, const QRect& titl
     painter.restore();
 }
 
+// Drawn at the client picture's pixel density, in the window's own (logical) coordinates.
 QImage FrameWindow(const QWidget& window, const QImage& client) {
-    QImage framed(FramedSize(client.size()), QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = client.devicePixelRatio();
+    QImage framed(FramedSize(window.size()) * ratio, QImage::Format_ARGB32_Premultiplied);
+    framed.setDevicePixelRatio(ratio);
     QStyle* style = window.style();
     const QPalette& palette = window.palette();
     QPainter painter(&framed);
-    painter.fillRect(framed.rect(), palette.window());
+    painter.fillRect(QRect(QPoint(0, 0), FramedSize(window.size())), palette.window());
 
     QStyleOptionFrame frame;
     frame.initFrom(&window);
-    frame.rect = framed.rect();
+    frame.rect = QRect(QPoint(0, 0), FramedSize(window.size()));
     frame.lineWidth = BorderWidth;
     frame.state |= QStyle::State_Active;
     style->drawPrimitive(QStyle::PE_FrameWindow, &frame, &painter, &window);
 
     QStyleOptionTitleBar bar;
     bar.initFrom(&window);
-    bar.rect = QRect(1, 1, framed.width() - 2, TitleBarHeight - 1);
+    bar.rect = QRect(1, 1, frame.rect.width() - 2, TitleBarHeight - 1);
     bar.text = window.windowTitle();
     bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint;
     bar.titleBarState = Qt::WindowActive;
@@ -135,27 +143,46 @@ QImage FrameWindow(const QWidget& window, const QImage& client) {
     return framed;
 }
 
+// The pixel density a picture's name asks for: N for "name@Nx.png", else 1.
+int DensityOfName(const char* path) {
+    static const QRegularExpression suffix(QStringLiteral("@([1-9])x\\.[^./]+$"));
+    const QRegularExpressionMatch match = suffix.match(QString::fromLocal8Bit(path));
+    return match.hasMatch() ? match.captured(1).toInt() : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Dapplex"));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.png | OUTPUT@2x.png\n", argv[0]);
         return 2;
     }
+    const int density = DensityOfName(argv[1]);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The density has to be settled before the application meets its screen; a scale the
+    // developer's own session sets would give the picture the wrong size.
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(density));
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Dapplex"));
     // Nothing may wait for a click here.
     dapplex::SetMessageHandler([](QWidget*, const QString& text) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     });
 
     dapplex::Form1 form;
-    const QImage framed = FrameWindow(form, GrabGeneratorPage(form));
-    const QImage picture =
-        framed.scaled(PictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    const QImage client = GrabGeneratorPage(form);
+    if (!qFuzzyCompare(client.devicePixelRatio(), qreal(density))) {
+        std::fprintf(stderr, "%s: the window was drawn at a pixel ratio of %g, not %d\n", argv[0],
+                     client.devicePixelRatio(), density);
+        return 1;
+    }
+    const QImage framed = FrameWindow(form, client);
+    QImage picture =
+        framed.scaled(PictureSize * density, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_RGB888);
+    picture.setDevicePixelRatio(1.0);
     const QString output = QString::fromLocal8Bit(argv[1]);
     if (!picture.save(output, "PNG")) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
