@@ -4,7 +4,7 @@
 # Both run in turn on one private X display with a window manager, so machine drift hits both.
 #
 # Usage: bench/startup/measure.sh [BUILD_DIR] [RUNS]
-#   BUILD_DIR  a build configured with -DDAPPLEX_BENCH=ON (default: build-bench)
+#   BUILD_DIR  the release build to use, configured and built here (default: build-bench)
 #   RUNS       counted launches of each program (default: 15), after two warm-up launches
 set -euo pipefail
 
@@ -13,6 +13,10 @@ build=${1:-$root/build-bench}
 runs=${2:-15}
 # Time for the program to finish what it does right after showing its window.
 settle_ms=500
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDAPPLEX_BENCH=ON \
+    -DDAPPLEX_TESTS=OFF >/dev/null
+cmake --build "$build" --target dapplex bare_window launch_to_map >/dev/null
 
 dapplex=$build/dapplex
 bare=$build/bench/startup/bare_window
