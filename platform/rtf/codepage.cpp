@@ -182,4 +182,13 @@ void CodePage::Decode(unsigned char byte, std::u16string& out) {
     out.push_back(single_[byte]);
 }
 
+CodePage& CodePages::For(int number) {
+    const int key = number != 0 ? number : document_;
+    auto& slot = pages_[key];
+    if (!slot) {
+        slot = std::make_unique<CodePage>(key);
+    }
+    return *slot;
+}
+
 } // namespace dapplex::rtf

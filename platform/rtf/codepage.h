@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace dapplex::rtf {
 
@@ -41,6 +42,21 @@ private:
     std::array<bool, 256> lead_{};
     std::array<std::unique_ptr<Row>, 256> trail_;
     int pendingLead_ = -1;
+};
+
+// One converter per code page a document uses, made when first needed, and the document's own
+// code page that text without a font code page of its own is read in.
+class CodePages {
+public:
+    int Document() const { return document_; }
+    void SetDocument(int number) { document_ = number; }
+
+    // The converter for number; 0 stands for the document's code page.
+    CodePage& For(int number);
+
+private:
+    int document_ = kWesternCodePage;
+    std::unordered_map<int, std::unique_ptr<CodePage>> pages_;
 };
 
 } // namespace dapplex::rtf

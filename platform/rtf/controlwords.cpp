@@ -12,14 +12,13 @@ using Entry = std::pair<std::string_view, Word>;
 
 // clang-format off
 constexpr Entry kWords[] = {
-    {"rtf", Word::Rtf}, {"urtf", Word::Urtf}, {"ansi", Word::Ansi}, {"mac", Word::Mac},
-    {"pc", Word::Pc}, {"pca", Word::Pca}, {"ansicpg", Word::AnsiCodePage},
-    {"deff", Word::DefaultFont}, {"uc", Word::UnicodeSkip}, {"u", Word::Unicode},
+    {"ansi", Word::Ansi}, {"mac", Word::Mac}, {"pc", Word::Pc}, {"pca", Word::Pca},
+    {"ansicpg", Word::AnsiCodePage}, {"deff", Word::DefaultFont}, {"uc", Word::UnicodeSkip},
+    {"u", Word::Unicode},
 
     {"fonttbl", Word::FontTable}, {"colortbl", Word::ColorTable}, {"pict", Word::Picture},
     {"field", Word::Field}, {"fldinst", Word::FieldInstruction}, {"fldrslt", Word::FieldResult},
-    {"listtext", Word::ListText}, {"pntext", Word::ListText}, {"object", Word::Object},
-    {"result", Word::ObjectResult}, {"shp", Word::Shape}, {"shpinst", Word::ShapeInstructions},
+    {"object", Word::Object}, {"result", Word::ObjectResult}, {"shpinst", Word::ShapeInstructions},
     {"sp", Word::ShapeProperty}, {"sn", Word::ShapeProperty}, {"sv", Word::ShapeProperty},
     {"shppict", Word::ShapePicture}, {"shptxt", Word::ShapePicture},
     {"upr", Word::UnicodeAlternative}, {"ud", Word::UnicodeAlternative},
@@ -100,9 +99,9 @@ constexpr Entry kWords[] = {
     {"zwnj", Word::ZeroWidthNonJoiner}, {"zwbo", Word::ZeroWidthBreak},
     {"zwnbo", Word::ZeroWidthNoBreak},
 
-    {"fnil", Word::FamilyNil}, {"froman", Word::FamilyRoman}, {"fswiss", Word::FamilySwiss},
+    {"froman", Word::FamilyRoman}, {"fswiss", Word::FamilySwiss},
     {"fmodern", Word::FamilyModern}, {"fscript", Word::FamilyScript},
-    {"fdecor", Word::FamilyDecor}, {"ftech", Word::FamilyTech}, {"fbidi", Word::FamilyNil},
+    {"fdecor", Word::FamilyDecor}, {"ftech", Word::FamilyTech},
     {"fcharset", Word::FontCharset},
 
     {"red", Word::Red}, {"green", Word::Green}, {"blue", Word::Blue},
@@ -148,6 +147,45 @@ Word LookUpWord(std::string_view name) {
         return it->second;
     }
     return Word::Unknown;
+}
+
+char16_t CharacterOf(Word word) {
+    switch (word) {
+    case Word::Line:
+        return 0x2028;
+    case Word::Tab:
+        return '\t';
+    case Word::EmDash:
+        return 0x2014;
+    case Word::EnDash:
+        return 0x2013;
+    case Word::Space:
+        return ' ';
+    case Word::Bullet:
+        return 0x2022;
+    case Word::LeftQuote:
+        return 0x2018;
+    case Word::RightQuote:
+        return 0x2019;
+    case Word::LeftDoubleQuote:
+        return 0x201C;
+    case Word::RightDoubleQuote:
+        return 0x201D;
+    case Word::LeftToRightMark:
+        return 0x200E;
+    case Word::RightToLeftMark:
+        return 0x200F;
+    case Word::ZeroWidthJoiner:
+        return 0x200D;
+    case Word::ZeroWidthNonJoiner:
+        return 0x200C;
+    case Word::ZeroWidthBreak:
+        return 0x200B;
+    case Word::ZeroWidthNoBreak:
+        return 0xFEFF;
+    default:
+        return 0;
+    }
 }
 
 } // namespace dapplex::rtf

@@ -12,8 +12,6 @@ enum class Word : std::uint16_t {
     // footers, notes, embedded object data and the like.
     SkippedDestination,
     // Header
-    Rtf,
-    Urtf,
     Ansi,
     Mac,
     Pc,
@@ -22,17 +20,16 @@ enum class Word : std::uint16_t {
     DefaultFont,
     UnicodeSkip,
     Unicode,
-    // Destinations read here
+    // Destinations read here. List labels ({\listtext ...}, {\pntext ...}) need no word: they
+    // are shown as the body text they are.
     FontTable,
     ColorTable,
     Picture,
     Field,
     FieldInstruction,
     FieldResult,
-    ListText,
     Object,
     ObjectResult,
-    Shape,
     ShapeInstructions,
     ShapeProperty,
     ShapePicture,
@@ -102,7 +99,6 @@ enum class Word : std::uint16_t {
     ZeroWidthBreak,
     ZeroWidthNoBreak,
     // Font table
-    FamilyNil,
     FamilyRoman,
     FamilySwiss,
     FamilyModern,
@@ -127,5 +123,8 @@ enum class Word : std::uint16_t {
 };
 
 Word LookUpWord(std::string_view name);
+
+// The character a word such as \emdash or \tab stands for, or 0 when it stands for none.
+char16_t CharacterOf(Word word);
 
 } // namespace dapplex::rtf

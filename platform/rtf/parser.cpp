@@ -1,153 +1,58 @@
 #include "platform/rtf/parser.h"
 
 #include "platform/rtf/codepage.h"
+#include "platform/rtf/colortable.h"
 #include "platform/rtf/controlwords.h"
+#include "platform/rtf/destination.h"
+#include "platform/rtf/field.h"
+#include "platform/rtf/fonttable.h"
+#include "platform/rtf/formatting.h"
+#include "platform/rtf/picture.h"
+#include "platform/rtf/table.h"
 #include "platform/rtf/tokenizer.h"
 
 #include <algorithm>
-#include <deque>
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dapplex::rtf {
 
 namespace {
 
-// Where the text of a group goes.
-enum class Destination : std::uint8_t {
-    Body,   // shown
-    NoText, // dropped, but pictures and fields inside still count (shape properties)
-    FontTable,
-    ColorTable,
-    Picture,
-    FieldInstruction,
-};
-
 struct GroupState {
     Destination destination = Destination::Body;
     CharFormat format;
     ParagraphFormat paragraph;
     int unicodeSkip = 1; // \uc: fallback characters after each \u
-    int link = -1;       // index into the links, or -1
+    int link = -1;       // a link of the Fields, or -1
     bool opensField = false;
     bool opensPicture = false;
 };
 
-struct FieldState {
-    std::u16string instruction;
-    Destination outer = Destination::Body;
-    bool resolved = false;
-    int link = -1;
-};
-
-struct FontDefinition {
-    int codePage = 0; // 0: the document's
-};
-
-bool IsSpace(char16_t c) {
-    return c == ' ' || c == '\t';
+// Control characters in body text are left over from line ends and damage; a tab is text.
+bool IsDropped(char16_t c) {
+    return c < 0x20 && c != '\t';
 }
 
-std::string ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
+// The optional destinations ({\*\word ...}) this reader reads; it skips all others.
+bool IsReadOptionalDestination(Word word) {
+    switch (word) {
+    case Word::FontTable:
+    case Word::ColorTable:
+    case Word::Picture:
+    case Word::Field:
+    case Word::FieldInstruction:
+    case Word::FieldResult:
+    case Word::ShapeInstructions:
+    case Word::ShapePicture:
+    case Word::UnicodeAlternative:
+        return true;
+    default:
+        return false;
     }
-    return out;
-}
-
-// The target of a HYPERLINK field instruction, or nothing for other fields and for links
-// to places inside the document (\l).
-std::optional<std::u16string> HyperlinkTarget(std::u16string_view instruction) {
-    std::size_t i = 0;
-    auto skipSpaces = [&] {
-        while (i < instruction.size() && IsSpace(instruction[i])) {
-            ++i;
-        }
-    };
-    skipSpaces();
-    constexpr std::u16string_view keyword = u"HYPERLINK";
-    if (instruction.size() - i < keyword.size()) {
-        return std::nullopt;
-    }
-    for (std::size_t k = 0; k < keyword.size(); ++k) {
-        char16_t c = instruction[i + k];
-        if (c >= 'a' && c <= 'z') {
-            c = char16_t(c - 'a' + 'A');
-        }
-        if (c != keyword[k]) {
-            return std::nullopt;
-        }
-    }
-    i += keyword.size();
-    std::u16string target;
-    bool local = false;
-    bool switchArgument = false; // the next argument belongs to a switch such as \o
-    while (true) {
-        skipSpaces();
-        if (i >= instruction.size()) {
-            break;
-        }
-        std::u16string argument;
-        if (instruction[i] == '\\') {
-            ++i;
-            if (i < instruction.size()) {
-                const char16_t name = instruction[i++];
-                local = local || name == 'l';
-                switchArgument = name == 'o' || name == 't' || name == 'm';
-            }
-            continue;
-        }
-        if (instruction[i] == '"') {
-            const std::size_t end = instruction.find('"', i + 1);
-            const std::size_t stop = end == std::u16string_view::npos ? instruction.size() : end;
-            argument = instruction.substr(i + 1, stop - i - 1);
-            i = stop == instruction.size() ? stop : stop + 1;
-        } else {
-            const std::size_t start = i;
-            while (i < instruction.size() && !IsSpace(instruction[i])) {
-                ++i;
-            }
-            argument = instruction.substr(start, i - start);
-        }
-        if (switchArgument) {
-            switchArgument = false;
-            continue;
-        }
-        if (target.empty()) {
-            target = std::move(argument);
-        }
-    }
-    if (local || target.empty()) {
-        return std::nullopt;
-    }
-    return target;
 }
 
 class Parser {
@@ -155,7 +60,9 @@ public:
     Parser(std::string_view input, Sink& sink, const ParseOptions& options)
         : tokens_(input)
         , sink_(sink)
-        , options_(options) {}
+        , options_(options)
+        , fonts_(sink)
+        , tables_(sink) {}
 
     ParseResult Run();
 
@@ -165,28 +72,26 @@ private:
     void OpenGroup();
     void CloseGroup();
     void SkipGroup();
+    void AtGroupBoundary();
+
     void OnWord(const Token& token);
     void OnSymbol(char symbol);
     void OnBytes(std::string_view bytes);
     void OnByte(unsigned char byte);
     void OnBinary(std::string_view bytes);
     void OnUnit(char16_t unit);
-    void OnFontTableWord(Word word, const Token& token);
-    void OnPictureWord(Word word, const Token& token);
-
     bool ConsumeFallback();
+
+    CodePage& BodyCodePage();
+    void DecodeBodyByte(CodePage& page, unsigned char byte);
     bool BeginBodyText();
     void FlushRun();
-    void EnterContent();
+    bool TakeOneCharacter();
+    void EnterContent() { tables_.EnterContent(Top().paragraph.inTable); }
     void EndParagraph();
     void EndCell();
     void EndRow();
     void EmitPicture();
-    void FinishFont();
-    void ResolveField(FieldState& field);
-    bool Room(std::size_t characters);
-    CodePage& CodePageFor(int number);
-    CodePage& BodyCodePage();
     void Note(Problem problem, std::size_t offset);
 
     Tokenizer tokens_;
@@ -202,45 +107,22 @@ private:
     std::u16string run_;
     CharFormat runFormat_;
     int runLink_ = -1;
-    bool formatChanged_ = true;
+    bool formatChanged_ = true; // the group's format may no longer be the run's
 
-    // Code pages: the document's, and one converter per code page met.
-    int documentCodePage_ = kWesternCodePage;
+    CodePages codePages_;
     int defaultFont_ = -1;
-    std::unordered_map<int, FontDefinition> fonts_;
-    std::unordered_map<int, std::unique_ptr<CodePage>> codePages_;
-    int cachedFont_ = -2;
-    unsigned cachedGeneration_ = 0;
-    unsigned generation_ = 1; // bumped whenever a font's code page may have changed
-    CodePage* cachedCodePage_ = nullptr;
+    // The converter for body text in the current font. Text often comes a \'hh at a time, so it
+    // is looked up again only when the font, the document's code page or the font table changes.
+    CodePage* bodyPage_ = nullptr;
+    int bodyPageFont_ = 0;
+    int bodyPageDocument_ = 0;
+    unsigned bodyPageRevision_ = 0;
 
-    // The font table entry being read.
-    bool fontPending_ = false;
-    int fontNumber_ = 0;
-    int fontCharset_ = -1;
-    FontFamily fontFamily_ = FontFamily::Default;
-    std::u16string fontName_;
-
-    // The colour table.
-    std::vector<std::optional<Color>> colors_;
-    Color color_;
-    bool colorGiven_ = false;
-
-    // The picture being read.
-    bool pictureOpen_ = false;
-    Picture picture_;
-    std::string pictureData_;
-    int nibble_ = -1;
-    bool pictureTooLarge_ = false;
-
-    // Fields and the link targets they define (a deque keeps the views handed out valid).
-    std::vector<FieldState> fields_;
-    std::deque<std::string> links_;
-
-    // Tables.
-    RowFormat row_;
-    bool inRow_ = false;
-    bool tableOpen_ = false;
+    FontTable fonts_;
+    ColorTable colors_;
+    PictureReader picture_;
+    Fields fields_;
+    Tables tables_;
 
     ParagraphFormat finalParagraph_;
     ParseResult result_;
@@ -263,6 +145,7 @@ ParseResult Parser::Run() {
     if (first.kind == TokenKind::GroupOpen) {
         OpenGroup();
     }
+    // Once the document's group is closed, anything after it is not part of it.
     while (!stopped_ && !stack_.empty()) {
         const Token token = tokens_.Next();
         if (token.kind == TokenKind::End) {
@@ -308,18 +191,17 @@ ParseResult Parser::Run() {
         case TokenKind::End:
             break;
         }
-        // Once the document's group is closed, anything after it is not part of it.
     }
     if (!stack_.empty() && !stopped_) {
         Note(Problem::MissingBrace, tokens_.Offset());
     }
     switch (tokens_.Problem()) {
     case TokenProblem::InvalidHex:
-        if (result_.problem == Problem::None) {
-            Note(Problem::InvalidHex, tokens_.ProblemOffset());
-        }
+        Note(Problem::InvalidHex, tokens_.ProblemOffset());
         break;
     case TokenProblem::BinaryPastEnd:
+        // The data ran to the end of the input, so a problem noted past its start (the missing
+        // brace) follows from this one.
         if (result_.problem == Problem::None || result_.problemOffset > tokens_.ProblemOffset()) {
             result_.problem = Problem::BinaryPastEnd;
             result_.problemOffset = tokens_.ProblemOffset();
@@ -329,26 +211,24 @@ ParseResult Parser::Run() {
         break;
     }
     FlushRun();
-    if (inRow_) {
-        sink_.RowEnd();
-        inRow_ = false;
-    }
-    if (tableOpen_) {
-        sink_.TableEnd();
-        tableOpen_ = false;
-    }
-    sink_.DocumentEnd(stack_.empty() ? finalParagraph_ : stack_.back().paragraph);
+    tables_.Close();
+    sink_.DocumentEnd(stack_.empty() ? finalParagraph_ : Top().paragraph);
     return result_;
 }
 
 // ---- Groups
 
-void Parser::OpenGroup() {
+// A \uc fallback and a \* end at a brace, and a character's two bytes never span one.
+void Parser::AtGroupBoundary() {
     fallbackLeft_ = 0;
     ignorable_ = false;
-    if (cachedCodePage_ != nullptr) {
-        cachedCodePage_->Reset(); // a character's two bytes never span a group boundary
+    if (bodyPage_ != nullptr) {
+        bodyPage_->Reset();
     }
+}
+
+void Parser::OpenGroup() {
+    AtGroupBoundary();
     if (stack_.empty()) {
         stack_.emplace_back();
         return;
@@ -365,20 +245,16 @@ void Parser::OpenGroup() {
 }
 
 void Parser::CloseGroup() {
-    fallbackLeft_ = 0;
-    ignorable_ = false;
-    if (cachedCodePage_ != nullptr) {
-        cachedCodePage_->Reset();
-    }
+    AtGroupBoundary();
     GroupState& top = Top();
     if (top.opensPicture) {
         EmitPicture();
     }
     if (top.destination == Destination::FontTable) {
-        FinishFont();
+        fonts_.Finish();
     }
-    if (top.opensField && !fields_.empty()) {
-        fields_.pop_back();
+    if (top.opensField) {
+        fields_.Close();
     }
     if (stack_.size() == 1) {
         finalParagraph_ = top.paragraph;
@@ -395,17 +271,17 @@ void Parser::SkipGroup() {
     FlushRun();
     GroupState& top = Top();
     if (top.opensPicture) {
-        pictureOpen_ = false;
+        picture_.Abandon();
     }
-    if (top.opensField && !fields_.empty()) {
-        fields_.pop_back();
+    if (top.opensField) {
+        fields_.Close();
     }
     stack_.pop_back();
     formatChanged_ = true;
     skipDepth_ = 1;
 }
 
-// ---- Control words
+// ---- Control words and symbols
 
 bool Parser::ConsumeFallback() {
     if (fallbackLeft_ > 0) {
@@ -420,49 +296,26 @@ void Parser::OnWord(const Token& token) {
     // \tab or \par right after a \u that has no fallback of its own).
     fallbackLeft_ = 0;
     const Word word = LookUpWord(token.text);
-    const bool ignorable = ignorable_;
-    ignorable_ = false;
-    const int param = token.param;
-    const bool on = !token.hasParam || param != 0;
-    GroupState& top = Top();
-
-    switch (word) {
-    case Word::SkippedDestination:
+    const bool ignorable = std::exchange(ignorable_, false);
+    if (word == Word::SkippedDestination || (ignorable && !IsReadOptionalDestination(word))) {
         SkipGroup();
         return;
-    case Word::FontTable:
-    case Word::ColorTable:
-    case Word::Picture:
-    case Word::Field:
-    case Word::FieldInstruction:
-    case Word::FieldResult:
-    case Word::ShapeInstructions:
-    case Word::ShapePicture:
-    case Word::UnicodeAlternative:
-        break; // optional destinations this reader knows
-    default:
-        if (ignorable) {
-            SkipGroup();
-            return;
-        }
-        break;
     }
+    const int param = token.param;
+    GroupState& top = Top();
 
     switch (top.destination) {
     case Destination::FontTable:
-        OnFontTableWord(word, token);
-        return;
-    case Destination::ColorTable:
-        if (word == Word::Red || word == Word::Green || word == Word::Blue) {
-            const auto value = static_cast<std::uint8_t>(std::clamp(param, 0, 255));
-            (word == Word::Red     ? color_.red
-             : word == Word::Green ? color_.green
-                                   : color_.blue) = value;
-            colorGiven_ = true;
+        if (word != Word::Unicode && word != Word::UnicodeSkip) { // those may spell a name
+            fonts_.OnWord(word, param);
+            return;
         }
+        break;
+    case Destination::ColorTable:
+        colors_.OnWord(word, param);
         return;
     case Destination::Picture:
-        OnPictureWord(word, token);
+        picture_.OnWord(word, param);
         return;
     default:
         break;
@@ -471,25 +324,20 @@ void Parser::OnWord(const Token& token) {
     switch (word) {
     // Header
     case Word::Ansi:
-        documentCodePage_ = kWesternCodePage;
-        ++generation_;
+        codePages_.SetDocument(kWesternCodePage);
         break;
     case Word::Mac:
-        documentCodePage_ = 10000;
-        ++generation_;
+        codePages_.SetDocument(10000);
         break;
     case Word::Pc:
-        documentCodePage_ = 437;
-        ++generation_;
+        codePages_.SetDocument(437);
         break;
     case Word::Pca:
-        documentCodePage_ = 850;
-        ++generation_;
+        codePages_.SetDocument(850);
         break;
     case Word::AnsiCodePage:
         if (token.hasParam && param > 0) {
-            documentCodePage_ = param;
-            ++generation_;
+            codePages_.SetDocument(param);
         }
         break;
     case Word::DefaultFont:
@@ -512,36 +360,29 @@ void Parser::OnWord(const Token& token) {
     case Word::FontTable:
         FlushRun();
         top.destination = Destination::FontTable;
-        fontPending_ = false;
+        fonts_.Begin();
         break;
     case Word::ColorTable:
         top.destination = Destination::ColorTable;
-        colors_.clear();
-        color_ = {};
-        colorGiven_ = false;
+        colors_.Begin();
         break;
     case Word::Picture:
-        if (pictureOpen_ || top.destination == Destination::FieldInstruction) {
+        if (picture_.IsOpen() || top.destination == Destination::FieldInstruction) {
             SkipGroup();
             return;
         }
         top.destination = Destination::Picture;
         top.opensPicture = true;
-        pictureOpen_ = true;
-        picture_ = Picture{};
-        pictureData_.clear();
-        nibble_ = -1;
-        pictureTooLarge_ = false;
+        picture_.Begin();
         break;
     case Word::Field:
-        if (top.opensField) {
-            break;
+        if (!top.opensField) {
+            fields_.Open(top.destination);
+            top.opensField = true;
         }
-        fields_.push_back(FieldState{{}, top.destination, false, -1});
-        top.opensField = true;
         break;
     case Word::FieldInstruction:
-        if (fields_.empty() || top.destination == Destination::FieldInstruction) {
+        if (fields_.Empty() || top.destination == Destination::FieldInstruction) {
             SkipGroup();
             return;
         }
@@ -549,12 +390,10 @@ void Parser::OnWord(const Token& token) {
         top.destination = Destination::FieldInstruction;
         break;
     case Word::FieldResult:
-        if (!fields_.empty()) {
-            FieldState& field = fields_.back();
-            ResolveField(field);
-            top.destination = field.outer;
-            if (field.link >= 0) {
-                top.link = field.link;
+        if (const auto result = fields_.BeginResult()) {
+            top.destination = result->destination;
+            if (result->link >= 0) {
+                top.link = result->link;
                 formatChanged_ = true;
             }
         }
@@ -572,160 +411,19 @@ void Parser::OnWord(const Token& token) {
         }
         break;
 
-    // Character formatting
-    case Word::Bold:
-        top.format.bold = on;
-        formatChanged_ = true;
-        break;
-    case Word::Italic:
-        top.format.italic = on;
-        formatChanged_ = true;
-        break;
-    case Word::Strike:
-        top.format.strike = on;
-        formatChanged_ = true;
-        break;
-    case Word::Hidden:
-        top.format.hidden = on;
-        formatChanged_ = true;
-        break;
-    case Word::Underline:
-        top.format.underline = on ? rtf::Underline::Single : rtf::Underline::None;
-        formatChanged_ = true;
-        break;
-    case Word::UnderlineDouble:
-        top.format.underline = on ? rtf::Underline::Double : rtf::Underline::None;
-        formatChanged_ = true;
-        break;
-    case Word::UnderlineDotted:
-        top.format.underline = on ? rtf::Underline::Dotted : rtf::Underline::None;
-        formatChanged_ = true;
-        break;
-    case Word::UnderlineDashed:
-        top.format.underline = on ? rtf::Underline::Dashed : rtf::Underline::None;
-        formatChanged_ = true;
-        break;
-    case Word::UnderlineWave:
-        top.format.underline = on ? rtf::Underline::Wave : rtf::Underline::None;
-        formatChanged_ = true;
-        break;
-    case Word::UnderlineNone:
-        top.format.underline = rtf::Underline::None;
-        formatChanged_ = true;
-        break;
-    case Word::Superscript:
-        top.format.vertical = on ? VerticalPosition::Superscript : VerticalPosition::Normal;
-        formatChanged_ = true;
-        break;
-    case Word::Subscript:
-        top.format.vertical = on ? VerticalPosition::Subscript : VerticalPosition::Normal;
-        formatChanged_ = true;
-        break;
-    case Word::NoSuperSub:
-        top.format.vertical = VerticalPosition::Normal;
-        formatChanged_ = true;
-        break;
-    case Word::Up:
-        top.format.vertical = param != 0 ? VerticalPosition::Superscript : VerticalPosition::Normal;
-        formatChanged_ = true;
-        break;
-    case Word::Down:
-        top.format.vertical = param != 0 ? VerticalPosition::Subscript : VerticalPosition::Normal;
-        formatChanged_ = true;
-        break;
-    case Word::SmallCaps:
-        top.format.capitals = on ? Capitals::Small : Capitals::Normal;
-        formatChanged_ = true;
-        break;
-    case Word::AllCaps:
-        top.format.capitals = on ? Capitals::All : Capitals::Normal;
-        formatChanged_ = true;
-        break;
-    case Word::FontNumber:
-        if (token.hasParam) {
-            top.format.font = param;
-            formatChanged_ = true;
-        }
-        break;
-    case Word::FontSize:
-        // Half-points; nothing shows below 1 pt or sensibly above 1638 pt.
-        top.format.sizeHalfPoints = token.hasParam ? std::clamp(param, 2, 3276) : 24;
-        formatChanged_ = true;
-        break;
-    case Word::ForeColor:
-    case Word::BackColor: {
-        std::optional<Color> value;
-        if (param >= 0 && std::size_t(param) < colors_.size()) {
-            value = colors_[std::size_t(param)];
-        }
-        (word == Word::ForeColor ? top.format.color : top.format.highlight) = value;
-        formatChanged_ = true;
-        break;
-    }
-    case Word::Plain:
-        top.format = CharFormat{};
-        top.format.font = defaultFont_;
-        formatChanged_ = true;
-        break;
-
-    // Paragraph formatting
+    // Whether text is table content is settled when its run begins, so these end the run.
     case Word::ParagraphDefault:
-        FlushRun();
-        top.paragraph = ParagraphFormat{};
-        break;
-    case Word::AlignLeft:
-        top.paragraph.alignment = Alignment::Left;
-        break;
-    case Word::AlignRight:
-        top.paragraph.alignment = Alignment::Right;
-        break;
-    case Word::AlignCenter:
-        top.paragraph.alignment = Alignment::Center;
-        break;
-    case Word::AlignJustify:
-        top.paragraph.alignment = Alignment::Justify;
-        break;
-    case Word::LeftIndent:
-        top.paragraph.leftIndent = param;
-        break;
-    case Word::RightIndent:
-        top.paragraph.rightIndent = param;
-        break;
-    case Word::FirstIndent:
-        top.paragraph.firstLineIndent = param;
-        break;
-    case Word::SpaceBefore:
-        top.paragraph.spaceBefore = param;
-        break;
-    case Word::SpaceAfter:
-        top.paragraph.spaceAfter = param;
-        break;
-    case Word::RightToLeft:
-        top.paragraph.rightToLeft = true;
-        break;
-    case Word::LeftToRight:
-        top.paragraph.rightToLeft = false;
-        break;
     case Word::InTable:
-        FlushRun();
-        top.paragraph.inTable = true;
-        break;
     case Word::NestingLevel:
         FlushRun();
-        top.paragraph.inTable = param > 0;
+        ApplyParagraphWord(word, param, top.paragraph);
         break;
 
     // Tables
     case Word::RowDefault:
-        row_ = RowFormat{};
-        break;
     case Word::CellEdge:
-        if (row_.cellRightEdges.size() < kMaxTableColumns) {
-            row_.cellRightEdges.push_back(param);
-        }
-        break;
     case Word::RowLeft:
-        row_.leftEdge = param;
+        tables_.OnWord(word, param);
         break;
     case Word::Cell:
         EndCell();
@@ -739,138 +437,15 @@ void Parser::OnWord(const Token& token) {
         EndParagraph();
         break;
 
-    // Characters
-    case Word::Line:
-        OnUnit(0x2028);
-        break;
-    case Word::Tab:
-        OnUnit('\t');
-        break;
-    case Word::EmDash:
-        OnUnit(0x2014);
-        break;
-    case Word::EnDash:
-        OnUnit(0x2013);
-        break;
-    case Word::Space:
-        OnUnit(' ');
-        break;
-    case Word::Bullet:
-        OnUnit(0x2022);
-        break;
-    case Word::LeftQuote:
-        OnUnit(0x2018);
-        break;
-    case Word::RightQuote:
-        OnUnit(0x2019);
-        break;
-    case Word::LeftDoubleQuote:
-        OnUnit(0x201C);
-        break;
-    case Word::RightDoubleQuote:
-        OnUnit(0x201D);
-        break;
-    case Word::LeftToRightMark:
-        OnUnit(0x200E);
-        break;
-    case Word::RightToLeftMark:
-        OnUnit(0x200F);
-        break;
-    case Word::ZeroWidthJoiner:
-        OnUnit(0x200D);
-        break;
-    case Word::ZeroWidthNonJoiner:
-        OnUnit(0x200C);
-        break;
-    case Word::ZeroWidthBreak:
-        OnUnit(0x200B);
-        break;
-    case Word::ZeroWidthNoBreak:
-        OnUnit(0xFEFF);
-        break;
-
     default:
-        break; // words for other destinations, and words this reader has no use for
-    }
-}
-
-void Parser::OnFontTableWord(Word word, const Token& token) {
-    switch (word) {
-    case Word::FontNumber:
-        FinishFont();
-        fontPending_ = true;
-        fontNumber_ = token.param;
-        fontCharset_ = -1;
-        fontFamily_ = FontFamily::Default;
-        fontName_.clear();
-        break;
-    case Word::FontCharset:
-        fontCharset_ = token.param;
-        break;
-    case Word::FamilyRoman:
-        fontFamily_ = FontFamily::Roman;
-        break;
-    case Word::FamilySwiss:
-        fontFamily_ = FontFamily::Swiss;
-        break;
-    case Word::FamilyModern:
-        fontFamily_ = FontFamily::Modern;
-        break;
-    case Word::FamilyScript:
-        fontFamily_ = FontFamily::Script;
-        break;
-    case Word::FamilyDecor:
-        fontFamily_ = FontFamily::Decorative;
-        break;
-    case Word::FamilyTech:
-        fontFamily_ = FontFamily::Tech;
-        break;
-    case Word::Unicode:
-        if (token.hasParam) {
-            OnUnit(static_cast<char16_t>(static_cast<std::uint32_t>(token.param) & 0xFFFFu));
-            fallbackLeft_ = Top().unicodeSkip;
+        if (ApplyCharacterWord(word, token, colors_, defaultFont_, top.format)) {
+            formatChanged_ = true;
+        } else if (!ApplyParagraphWord(word, param, top.paragraph)) {
+            if (const char16_t character = CharacterOf(word); character != 0) {
+                OnUnit(character);
+            }
         }
-        break;
-    case Word::UnicodeSkip:
-        Top().unicodeSkip = std::max(token.param, 0);
-        break;
-    default:
-        break;
-    }
-}
-
-void Parser::OnPictureWord(Word word, const Token& token) {
-    const int param = token.param;
-    switch (word) {
-    case Word::PngBlip:
-        picture_.kind = PictureKind::Png;
-        break;
-    case Word::JpegBlip:
-        picture_.kind = PictureKind::Jpeg;
-        break;
-    case Word::OtherBlip:
-        picture_.kind = PictureKind::Other;
-        break;
-    case Word::PictureWidth:
-        picture_.width = param;
-        break;
-    case Word::PictureHeight:
-        picture_.height = param;
-        break;
-    case Word::PictureGoalWidth:
-        picture_.goalWidth = param;
-        break;
-    case Word::PictureGoalHeight:
-        picture_.goalHeight = param;
-        break;
-    case Word::PictureScaleX:
-        picture_.scaleX = param;
-        break;
-    case Word::PictureScaleY:
-        picture_.scaleY = param;
-        break;
-    default:
-        break;
+        break; // words for other destinations, and words this reader has no use for
     }
 }
 
@@ -911,31 +486,28 @@ void Parser::OnSymbol(char symbol) {
 
 // ---- Text
 
-CodePage& Parser::CodePageFor(int number) {
-    auto& slot = codePages_[number];
-    if (!slot) {
-        slot = std::make_unique<CodePage>(number);
-    }
-    return *slot;
-}
-
 CodePage& Parser::BodyCodePage() {
     const int font = Top().format.font;
-    if (cachedCodePage_ == nullptr || font != cachedFont_ || generation_ != cachedGeneration_) {
-        int number = documentCodePage_;
-        const auto it = fonts_.find(font);
-        if (it != fonts_.end() && it->second.codePage != 0) {
-            number = it->second.codePage;
+    if (bodyPage_ == nullptr || font != bodyPageFont_ ||
+        codePages_.Document() != bodyPageDocument_ || fonts_.Revision() != bodyPageRevision_) {
+        CodePage& page = codePages_.For(fonts_.CodePageOf(font));
+        if (bodyPage_ != nullptr && bodyPage_ != &page) {
+            bodyPage_->Reset();
         }
-        CodePage& page = CodePageFor(number);
-        if (cachedCodePage_ != nullptr && cachedCodePage_ != &page) {
-            cachedCodePage_->Reset();
-        }
-        cachedCodePage_ = &page;
-        cachedFont_ = font;
-        cachedGeneration_ = generation_;
+        bodyPage_ = &page;
+        bodyPageFont_ = font;
+        bodyPageDocument_ = codePages_.Document();
+        bodyPageRevision_ = fonts_.Revision();
     }
-    return *cachedCodePage_;
+    return *bodyPage_;
+}
+
+void Parser::DecodeBodyByte(CodePage& page, unsigned char byte) {
+    const std::size_t before = run_.size();
+    page.Decode(byte, run_);
+    if (run_.size() > before && IsDropped(run_.back())) {
+        run_.pop_back();
+    }
 }
 
 void Parser::OnBytes(std::string_view bytes) {
@@ -946,8 +518,7 @@ void Parser::OnBytes(std::string_view bytes) {
     if (bytes.empty()) {
         return;
     }
-    GroupState& top = Top();
-    switch (top.destination) {
+    switch (Top().destination) {
     case Destination::Body: {
         if (!BeginBodyText()) {
             return;
@@ -956,15 +527,11 @@ void Parser::OnBytes(std::string_view bytes) {
         for (const char c : bytes) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte < 0x80 && !page.Waiting()) {
-                if (byte >= 0x20 || byte == '\t') {
-                    run_.push_back(byte);
+                if (!IsDropped(byte)) {
+                    run_.push_back(byte); // ASCII is the same in every code page
                 }
             } else {
-                const std::size_t before = run_.size();
-                page.Decode(byte, run_);
-                if (run_.size() > before && run_.back() < 0x20 && run_.back() != '\t') {
-                    run_.pop_back();
-                }
+                DecodeBodyByte(page, byte);
             }
         }
         if (result_.characters + run_.size() > options_.maxCharacters) {
@@ -973,40 +540,10 @@ void Parser::OnBytes(std::string_view bytes) {
         break;
     }
     case Destination::ColorTable:
-        for (const char c : bytes) {
-            if (c == ';') {
-                if (colors_.size() < kMaxColors) {
-                    colors_.push_back(colorGiven_ ? std::optional<Color>(color_) : std::nullopt);
-                }
-                color_ = {};
-                colorGiven_ = false;
-            }
-        }
+        colors_.OnText(bytes);
         break;
     case Destination::Picture:
-        for (const char c : bytes) {
-            int value = -1;
-            if (c >= '0' && c <= '9') {
-                value = c - '0';
-            } else if (c >= 'a' && c <= 'f') {
-                value = c - 'a' + 10;
-            } else if (c >= 'A' && c <= 'F') {
-                value = c - 'A' + 10;
-            }
-            if (value < 0) {
-                continue;
-            }
-            if (nibble_ < 0) {
-                nibble_ = value;
-                continue;
-            }
-            if (pictureData_.size() < kMaxPictureBytes) {
-                pictureData_.push_back(static_cast<char>(nibble_ * 16 + value));
-            } else {
-                pictureTooLarge_ = true;
-            }
-            nibble_ = -1;
-        }
+        picture_.OnHex(bytes);
         break;
     default:
         for (const char c : bytes) {
@@ -1017,30 +554,18 @@ void Parser::OnBytes(std::string_view bytes) {
 }
 
 void Parser::OnByte(unsigned char byte) {
-    GroupState& top = Top();
-    switch (top.destination) {
-    case Destination::Body: {
-        if (!BeginBodyText()) {
-            return;
-        }
-        const std::size_t before = run_.size();
-        BodyCodePage().Decode(byte, run_);
-        if (run_.size() > before && run_.back() < 0x20 && run_.back() != '\t') {
-            run_.pop_back();
+    switch (Top().destination) {
+    case Destination::Body:
+        if (BeginBodyText()) {
+            DecodeBodyByte(BodyCodePage(), byte);
         }
         break;
-    }
     case Destination::FontTable:
-        if (byte == ';') {
-            FinishFont();
-        } else if (fontPending_ && fontName_.size() < kMaxFontNameLength) {
-            const int number = fontCharset_ >= 0 ? CodePageForCharset(fontCharset_) : 0;
-            CodePageFor(number != 0 ? number : documentCodePage_).Decode(byte, fontName_);
-        }
+        fonts_.OnByte(byte, codePages_);
         break;
     case Destination::FieldInstruction:
-        if (!fields_.empty() && fields_.back().instruction.size() < kMaxFieldInstructionLength) {
-            BodyCodePage().Decode(byte, fields_.back().instruction);
+        if (std::u16string* instruction = fields_.Instruction()) {
+            BodyCodePage().Decode(byte, *instruction);
         }
         break;
     case Destination::ColorTable:
@@ -1051,36 +576,25 @@ void Parser::OnByte(unsigned char byte) {
 }
 
 void Parser::OnBinary(std::string_view bytes) {
-    if (Top().destination != Destination::Picture) {
-        return; // binary data outside a picture is object data nobody shows
+    // Binary data outside a picture is object data nobody shows.
+    if (Top().destination == Destination::Picture) {
+        picture_.OnBinary(bytes);
     }
-    const std::size_t room = kMaxPictureBytes - std::min(kMaxPictureBytes, pictureData_.size());
-    if (bytes.size() > room) {
-        pictureTooLarge_ = true;
-        return;
-    }
-    pictureData_.append(bytes);
 }
 
 void Parser::OnUnit(char16_t unit) {
-    GroupState& top = Top();
-    switch (top.destination) {
+    switch (Top().destination) {
     case Destination::Body:
-        if (unit < 0x20 && unit != '\t') {
-            return;
-        }
-        if (BeginBodyText()) {
+        if (!IsDropped(unit) && BeginBodyText()) {
             run_.push_back(unit);
         }
         break;
     case Destination::FontTable:
-        if (fontPending_ && fontName_.size() < kMaxFontNameLength) {
-            fontName_.push_back(unit);
-        }
+        fonts_.OnUnit(unit);
         break;
     case Destination::FieldInstruction:
-        if (!fields_.empty() && fields_.back().instruction.size() < kMaxFieldInstructionLength) {
-            fields_.back().instruction.push_back(unit);
+        if (std::u16string* instruction = fields_.Instruction()) {
+            instruction->push_back(unit);
         }
         break;
     default:
@@ -1108,16 +622,6 @@ bool Parser::BeginBodyText() {
     return true;
 }
 
-bool Parser::Room(std::size_t characters) {
-    if (result_.characters + characters > options_.maxCharacters) {
-        result_.cutShort = true;
-        stopped_ = true;
-        return false;
-    }
-    result_.characters += characters;
-    return true;
-}
-
 void Parser::FlushRun() {
     if (run_.empty()) {
         return;
@@ -1127,40 +631,32 @@ void Parser::FlushRun() {
         result_.cutShort = true;
         stopped_ = true;
     }
-    const std::string_view link =
-        runLink_ >= 0 ? std::string_view(links_[std::size_t(runLink_)]) : std::string_view();
     if (!run_.empty()) {
-        sink_.Text(run_, runFormat_, link);
+        sink_.Text(run_, runFormat_, fields_.Link(runLink_));
     }
     result_.characters += run_.size();
     run_.clear();
     formatChanged_ = true;
 }
 
-// Opens or closes table rows as the paragraph about to receive content requires.
-void Parser::EnterContent() {
-    if (Top().paragraph.inTable) {
-        if (!inRow_) {
-            sink_.RowStart(row_);
-            inRow_ = true;
-            tableOpen_ = true;
-        }
-    } else if (tableOpen_) {
-        if (inRow_) {
-            sink_.RowEnd();
-            inRow_ = false;
-        }
-        sink_.TableEnd();
-        tableOpen_ = false;
+// Ends the run and counts one character more (a paragraph or cell mark, a picture); false when
+// the document's length limit is reached.
+bool Parser::TakeOneCharacter() {
+    FlushRun();
+    if (stopped_) {
+        return false;
     }
+    if (result_.characters + 1 > options_.maxCharacters) {
+        result_.cutShort = true;
+        stopped_ = true;
+        return false;
+    }
+    ++result_.characters;
+    return true;
 }
 
 void Parser::EndParagraph() {
-    if (Top().destination != Destination::Body) {
-        return;
-    }
-    FlushRun();
-    if (stopped_ || !Room(1)) {
+    if (Top().destination != Destination::Body || !TakeOneCharacter()) {
         return;
     }
     EnterContent();
@@ -1168,11 +664,7 @@ void Parser::EndParagraph() {
 }
 
 void Parser::EndCell() {
-    if (Top().destination != Destination::Body) {
-        return;
-    }
-    FlushRun();
-    if (stopped_ || !Room(1)) {
+    if (Top().destination != Destination::Body || !TakeOneCharacter()) {
         return;
     }
     Top().paragraph.inTable = true; // a cell mark is table content even without \intbl
@@ -1185,70 +677,21 @@ void Parser::EndRow() {
         return;
     }
     FlushRun();
-    if (inRow_) {
-        sink_.RowEnd();
-        inRow_ = false;
-    }
+    tables_.EndRow();
 }
 
 void Parser::EmitPicture() {
-    pictureOpen_ = false;
-    if (stack_.size() < 2 || pictureTooLarge_ || pictureData_.empty()) {
-        return;
-    }
-    if (picture_.kind != PictureKind::Png && picture_.kind != PictureKind::Jpeg) {
+    const std::optional<Picture> picture = picture_.Finish();
+    if (!picture || stack_.size() < 2) {
         return;
     }
     const GroupState& outer = stack_[stack_.size() - 2];
-    if (outer.destination != Destination::Body && outer.destination != Destination::NoText) {
-        return;
-    }
-    if (outer.format.hidden) {
-        return;
-    }
-    FlushRun();
-    if (stopped_ || !Room(1)) {
+    if ((outer.destination != Destination::Body && outer.destination != Destination::NoText) ||
+        outer.format.hidden || !TakeOneCharacter()) {
         return;
     }
     EnterContent();
-    picture_.data = pictureData_;
-    const std::string_view link =
-        outer.link >= 0 ? std::string_view(links_[std::size_t(outer.link)]) : std::string_view();
-    sink_.Image(picture_, outer.format, link);
-}
-
-void Parser::FinishFont() {
-    if (!fontPending_) {
-        return;
-    }
-    fontPending_ = false;
-    std::size_t begin = 0;
-    std::size_t end = fontName_.size();
-    while (begin < end && IsSpace(fontName_[begin])) {
-        ++begin;
-    }
-    while (end > begin && IsSpace(fontName_[end - 1])) {
-        --end;
-    }
-    if (fonts_.size() < kMaxFonts || fonts_.count(fontNumber_) != 0) {
-        fonts_[fontNumber_] =
-            FontDefinition{fontCharset_ >= 0 ? CodePageForCharset(fontCharset_) : 0};
-        ++generation_;
-        sink_.Font(fontNumber_, std::u16string_view(fontName_).substr(begin, end - begin),
-                   fontFamily_);
-    }
-    fontName_.clear();
-}
-
-void Parser::ResolveField(FieldState& field) {
-    if (field.resolved) {
-        return;
-    }
-    field.resolved = true;
-    if (auto target = HyperlinkTarget(field.instruction)) {
-        links_.push_back(ToUtf8(*target));
-        field.link = static_cast<int>(links_.size() - 1);
-    }
+    sink_.Image(*picture, outer.format, fields_.Link(outer.link));
 }
 
 } // namespace

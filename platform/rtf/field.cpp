@@ -1,0 +1,150 @@
+#include "platform/rtf/field.h"
+
+#include "platform/rtf/limits.h"
+
+namespace dapplex::rtf {
+
+namespace {
+
+bool IsSpace(char16_t c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// The target of a HYPERLINK field instruction, or nothing for other fields and for links
+// to places inside the document (\l).
+std::optional<std::u16string> HyperlinkTarget(std::u16string_view instruction) {
+    std::size_t i = 0;
+    auto skipSpaces = [&] {
+        while (i < instruction.size() && IsSpace(instruction[i])) {
+            ++i;
+        }
+    };
+    skipSpaces();
+    constexpr std::u16string_view keyword = u"HYPERLINK";
+    if (instruction.size() - i < keyword.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < keyword.size(); ++k) {
+        char16_t c = instruction[i + k];
+        if (c >= 'a' && c <= 'z') {
+            c = char16_t(c - 'a' + 'A');
+        }
+        if (c != keyword[k]) {
+            return std::nullopt;
+        }
+    }
+    i += keyword.size();
+    std::u16string target;
+    bool local = false;
+    bool switchArgument = false; // the next argument belongs to a switch such as \o
+    while (true) {
+        skipSpaces();
+        if (i >= instruction.size()) {
+            break;
+        }
+        std::u16string argument;
+        if (instruction[i] == '\\') {
+            ++i;
+            if (i < instruction.size()) {
+                const char16_t name = instruction[i++];
+                local = local || name == 'l';
+                switchArgument = name == 'o' || name == 't' || name == 'm';
+            }
+            continue;
+        }
+        if (instruction[i] == '"') {
+            const std::size_t end = instruction.find('"', i + 1);
+            const std::size_t stop = end == std::u16string_view::npos ? instruction.size() : end;
+            argument = instruction.substr(i + 1, stop - i - 1);
+            i = stop == instruction.size() ? stop : stop + 1;
+        } else {
+            const std::size_t start = i;
+            while (i < instruction.size() && !IsSpace(instruction[i])) {
+                ++i;
+            }
+            argument = instruction.substr(start, i - start);
+        }
+        if (switchArgument) {
+            switchArgument = false;
+            continue;
+        }
+        if (target.empty()) {
+            target = std::move(argument);
+        }
+    }
+    if (local || target.empty()) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+} // namespace
+
+void Fields::Open(Destination outer) {
+    open_.push_back(Field{{}, outer, false, -1});
+}
+
+void Fields::Close() {
+    if (!open_.empty()) {
+        open_.pop_back();
+    }
+}
+
+std::u16string* Fields::Instruction() {
+    if (open_.empty() || open_.back().instruction.size() >= kMaxFieldInstructionLength) {
+        return nullptr;
+    }
+    return &open_.back().instruction;
+}
+
+std::optional<Fields::Result> Fields::BeginResult() {
+    if (open_.empty()) {
+        return std::nullopt;
+    }
+    Field& field = open_.back();
+    if (!field.resolved) {
+        field.resolved = true;
+        if (auto target = HyperlinkTarget(field.instruction)) {
+            links_.push_back(ToUtf8(*target));
+            field.link = static_cast<int>(links_.size() - 1);
+        }
+    }
+    return Result{field.outer, field.link};
+}
+
+std::string_view Fields::Link(int link) const {
+    return link >= 0 ? std::string_view(links_[std::size_t(link)]) : std::string_view();
+}
+
+} // namespace dapplex::rtf

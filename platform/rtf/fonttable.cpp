@@ -1,0 +1,81 @@
+#include "platform/rtf/fonttable.h"
+
+#include "platform/rtf/limits.h"
+
+namespace dapplex::rtf {
+
+void FontTable::OnWord(Word word, int param) {
+    switch (word) {
+    case Word::FontNumber:
+        Finish();
+        pending_ = true;
+        number_ = param;
+        charset_ = -1;
+        family_ = FontFamily::Default;
+        name_.clear();
+        break;
+    case Word::FontCharset:
+        charset_ = param;
+        break;
+    case Word::FamilyRoman:
+        family_ = FontFamily::Roman;
+        break;
+    case Word::FamilySwiss:
+        family_ = FontFamily::Swiss;
+        break;
+    case Word::FamilyModern:
+        family_ = FontFamily::Modern;
+        break;
+    case Word::FamilyScript:
+        family_ = FontFamily::Script;
+        break;
+    case Word::FamilyDecor:
+        family_ = FontFamily::Decorative;
+        break;
+    case Word::FamilyTech:
+        family_ = FontFamily::Tech;
+        break;
+    default:
+        break;
+    }
+}
+
+void FontTable::OnByte(unsigned char byte, CodePages& pages) {
+    if (byte == ';') {
+        Finish();
+    } else if (pending_ && name_.size() < kMaxFontNameLength) {
+        // The name is written in the font's own character set.
+        pages.For(charset_ >= 0 ? CodePageForCharset(charset_) : 0).Decode(byte, name_);
+    }
+}
+
+void FontTable::OnUnit(char16_t unit) {
+    if (pending_ && name_.size() < kMaxFontNameLength) {
+        name_.push_back(unit);
+    }
+}
+
+void FontTable::Finish() {
+    if (!pending_) {
+        return;
+    }
+    pending_ = false;
+    if (codePages_.size() < kMaxFonts || codePages_.count(number_) != 0) {
+        codePages_[number_] = charset_ >= 0 ? CodePageForCharset(charset_) : 0;
+        ++revision_;
+        std::u16string_view name = name_;
+        const std::size_t begin = name.find_first_not_of(u" \t");
+        name = begin == std::u16string_view::npos
+                   ? std::u16string_view()
+                   : name.substr(begin, name.find_last_not_of(u" \t") - begin + 1);
+        sink_.Font(number_, name, family_);
+    }
+    name_.clear();
+}
+
+int FontTable::CodePageOf(int font) const {
+    const auto it = codePages_.find(font);
+    return it != codePages_.end() ? it->second : 0;
+}
+
+} // namespace dapplex::rtf

@@ -1,0 +1,106 @@
+#include "platform/rtf/picture.h"
+
+#include "platform/rtf/limits.h"
+
+#include <algorithm>
+
+namespace dapplex::rtf {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+void PictureReader::Begin() {
+    open_ = true;
+    picture_ = Picture{};
+    data_.clear();
+    nibble_ = -1;
+    tooLarge_ = false;
+}
+
+void PictureReader::OnWord(Word word, int param) {
+    switch (word) {
+    case Word::PngBlip:
+        picture_.kind = PictureKind::Png;
+        break;
+    case Word::JpegBlip:
+        picture_.kind = PictureKind::Jpeg;
+        break;
+    case Word::OtherBlip:
+        picture_.kind = PictureKind::Other;
+        break;
+    case Word::PictureWidth:
+        picture_.width = param;
+        break;
+    case Word::PictureHeight:
+        picture_.height = param;
+        break;
+    case Word::PictureGoalWidth:
+        picture_.goalWidth = param;
+        break;
+    case Word::PictureGoalHeight:
+        picture_.goalHeight = param;
+        break;
+    case Word::PictureScaleX:
+        picture_.scaleX = param;
+        break;
+    case Word::PictureScaleY:
+        picture_.scaleY = param;
+        break;
+    default:
+        break;
+    }
+}
+
+void PictureReader::OnHex(std::string_view text) {
+    for (const char c : text) {
+        const int value = HexValue(c);
+        if (value < 0) {
+            continue;
+        }
+        if (nibble_ < 0) {
+            nibble_ = value;
+            continue;
+        }
+        if (data_.size() < kMaxPictureBytes) {
+            data_.push_back(static_cast<char>(nibble_ * 16 + value));
+        } else {
+            tooLarge_ = true;
+        }
+        nibble_ = -1;
+    }
+}
+
+void PictureReader::OnBinary(std::string_view bytes) {
+    const std::size_t room = kMaxPictureBytes - std::min(kMaxPictureBytes, data_.size());
+    if (bytes.size() > room) {
+        tooLarge_ = true;
+        return;
+    }
+    data_.append(bytes);
+}
+
+std::optional<Picture> PictureReader::Finish() {
+    open_ = false;
+    if (tooLarge_ || data_.empty() ||
+        (picture_.kind != PictureKind::Png && picture_.kind != PictureKind::Jpeg)) {
+        return std::nullopt;
+    }
+    picture_.data = data_;
+    return picture_;
+}
+
+} // namespace dapplex::rtf
