@@ -1,5 +1,6 @@
 #include "platform/richtextview.h"
 
+#include "platform/filebytes.h"
 #include "platform/rtf/limits.h"
 #include "platform/rtfdocumentbuilder.h"
 
@@ -80,7 +81,7 @@ bool RichTextView::LoadFile(const QString& path) {
         ShowProblem(path, file.errorString());
         return false;
     }
-    const QByteArray bytes = file.read(kMaxFileBytes);
+    QByteArray bytes = ReadFileBytes(file, kMaxFileBytes);
     const bool fileCut = !file.atEnd();
     if (bytes.isEmpty()) {
         ShowProblem(path, file.error() == QFileDevice::NoError ? tr("The file is empty.")
@@ -101,6 +102,8 @@ bool RichTextView::LoadFile(const QString& path) {
         }
         document->setPlainText(text);
     }
+    // The document holds all it needs of the file; let its bytes go before the view lays it out.
+    bytes = QByteArray();
     if (cut) {
         AppendNote(document, tr("This document is too long to show in full; only its beginning "
                                 "is shown."));

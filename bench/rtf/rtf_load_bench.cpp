@@ -5,6 +5,7 @@
 //
 // Usage: rtf_load_bench DOCUMENTS_DIR [benchmark options]; the folder holds doc-1mb.rtf,
 // doc-1mb.html, doc-10mb.rtf and doc-10mb.html (bench/rtf/make_documents.py writes them).
+#include "platform/filebytes.h"
 #include "platform/rtfdocumentbuilder.h"
 
 #include <QFile>
@@ -31,7 +32,8 @@ QByteArray Read(const std::string& name) {
         std::fprintf(stderr, "cannot read %s/%s\n", g_folder.c_str(), name.c_str());
         std::exit(2);
     }
-    return file.readAll();
+    // As the view reads a document, so that the peak below counts the bytes it holds.
+    return dapplex::ReadFileBytes(file, std::numeric_limits<qint64>::max());
 }
 
 dapplex::rtf::ParseOptions Unlimited() {
