@@ -1,27 +1,11 @@
 #include "platform/rtf/picture.h"
 
 #include "platform/rtf/limits.h"
+#include "platform/rtf/tokenizer.h"
 
 #include <algorithm>
 
 namespace dapplex::rtf {
-
-namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-} // namespace
 
 void PictureReader::Begin() {
     open_ = true;

@@ -16,6 +16,12 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool EndsText(char c) {
+    return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' || c == '\0';
+}
+
+} // namespace
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -28,12 +34,6 @@ int HexValue(char c) {
     }
     return -1;
 }
-
-bool EndsText(char c) {
-    return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' || c == '\0';
-}
-
-} // namespace
 
 std::size_t ParseParameter(std::string_view text, std::int32_t& value) {
     std::size_t i = 0;

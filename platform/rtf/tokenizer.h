@@ -58,4 +58,7 @@ private:
 // there is no number at the start of text).
 std::size_t ParseParameter(std::string_view text, std::int32_t& value);
 
+// The value of one hexadecimal digit of either case, or -1 for any other character.
+int HexValue(char c);
+
 } // namespace dapplex::rtf
