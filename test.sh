@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first a plain build, then the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run.
+# Installs what is missing, builds, and runs every test: first a plain build, then a short
+# fuzzing run of the RTF reader, then the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,6 +20,11 @@ echo "== the color rules build without Qt"
 cmake -S . -B build-core -G Ninja -DDAPPLEX_GUI=OFF -DDAPPLEX_WERROR=ON >/dev/null
 cmake --build build-core -j "$jobs" --target core_tests
 
+if [ -x fuzz/run.sh ]; then
+    echo "== fuzz"
+    fuzz/run.sh
+fi
+
 echo "== build and test with sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDAPPLEX_WERROR=ON \
     -DDAPPLEX_SANITIZE=ON
@@ -27,8 +33,3 @@ ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
     ctest --test-dir build-sanitize -j "$jobs"
-
-if [ -x fuzz/run.sh ]; then
-    echo "== fuzz"
-    fuzz/run.sh
-fi
