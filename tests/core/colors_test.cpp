@@ -4,6 +4,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace dapplex {
 namespace {
@@ -50,13 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                     std::nullopt}),
     [](const testing::TestParamInfo<ResolveCase>& info) { return info.param.name; });
 
-TEST(ColorEntryNamesTest, NamedEntriesResolveThroughTheTableInOrder) {
-    for (std::size_t i = 0; i < NamedColorTable.size(); ++i) {
-        SCOPED_TRACE(std::string(ColorEntryNames[i]));
-        EXPECT_EQ(ResolveColorEntry(ColorEntryNames[i]), std::string(NamedColorTable[i].value));
-    }
-    EXPECT_EQ(ColorEntryNames.back(), "Custom Color");
-    EXPECT_EQ(ResolveColorEntry(ColorEntryNames.back()), std::nullopt);
+TEST(ColorEntryNamesTest, ListsStartWithTheEightNamesAndCustomColorInOrder) {
+    const std::vector<std::string_view> names(ColorEntryNames.begin(), ColorEntryNames.end());
+    EXPECT_EQ(names, (std::vector<std::string_view>{"Red", "Orange", "Yellow", "Blue", "Purple",
+                                                    "Black", "Brown", "White", "Custom Color"}));
+    EXPECT_EQ(CustomColorEntry, "Custom Color");
 }
 
 } // namespace

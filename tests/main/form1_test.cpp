@@ -1,7 +1,11 @@
+#include "core/colors.h"
 #include "form1_fixture.h"
 #include "platform/application.h"
 #include "platform/richtextview.h"
+#include "tests/support/faces.h"
+#include "ui/main/colorpreview.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,10 +18,13 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 #include <ostream>
 
 namespace dapplex {
 namespace {
+
+using testing_support::UsesFace;
 
 const QStringList StartEntries{"Red",   "Orange", "Yellow", "Blue",        "Purple",
                                "Black", "Brown",  "White",  "Custom Color"};
@@ -80,7 +87,50 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"Command1", {144, 159, 97, 43}}, GeometryCase{"Command2", {336, 159, 97, 43}}),
     [](const testing::TestParamInfo<GeometryCase>& info) { return info.param.control; });
 
+// Every caption of the window, as the user reads it.
+struct CaptionCase {
+    const char* control;
+    const char* caption;
+};
+
+void PrintTo(const CaptionCase& row, std::ostream* out) {
+    *out << row.control;
+}
+
+class Form1CaptionTest : public Form1Test, public testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(Form1CaptionTest, ControlShowsItsCaption) {
+    const QWidget* control = Control<QWidget>(GetParam().control);
+    ASSERT_NE(control, nullptr);
+    QString caption;
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control))
+        caption = frame->title();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        caption = button->text();
+    else if (const auto* label = qobject_cast<const QLabel*>(control))
+        caption = label->text();
+    EXPECT_EQ(caption, GetParam().caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, Form1CaptionTest,
+    testing::Values(CaptionCase{"Frame1", "Link Colors"}, CaptionCase{"Label1", "Followed Links:"},
+                    CaptionCase{"Label2", "Unfollowed Links:"},
+                    CaptionCase{"Frame2", "Background Colors"},
+                    CaptionCase{"Label3", "Background Color:"},
+                    CaptionCase{"Check1", "I'm using a graphic background"},
+                    CaptionCase{"Frame3", "Text Colors"}, CaptionCase{"Label4", "Text Color:"},
+                    CaptionCase{"Command1", "Exit"}, CaptionCase{"Command2", "Generate"}),
+    [](const testing::TestParamInfo<CaptionCase>& info) { return info.param.control; });
+
+TEST_F(Form1Test, ListsHaveTheLayoutsLightGrayBackground) {
+    for (int listId = 1; listId <= 4; ++listId)
+        EXPECT_EQ(form->List(listId)->palette().color(QPalette::Base), QColor(192, 192, 192))
+            << listId;
+}
+
 TEST_F(Form1Test, EveryCaptionFitsItsControl) {
+    ASSERT_TRUE(UsesFace(form.get(), "DejaVu Sans", "fonts-dejavu-core"));
     for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
         auto* label = Control<QLabel>(name);
         EXPECT_GE(label->width(), label->sizeHint().width()) << name;
@@ -162,12 +212,22 @@ class Form1GenerateTest : public Form1Test, public testing::WithParamInterface<G
 
 TEST_P(Form1GenerateTest, GenerateReportsAndFillsTheClipboardOnlyOnSuccess) {
     for (int listId = 1; listId <= 4; ++listId) {
-        if (!GetParam().selections[listId - 1].isEmpty())
-            Select(listId, GetParam().selections[listId - 1]);
+        const QString& entry = GetParam().selections[listId - 1];
+        if (entry.isEmpty())
+            continue;
+        // An entry the lists do not start with is one the color picker appended.
+        QListWidget* list = form->List(listId);
+        if (list->findItems(entry, Qt::MatchExactly).isEmpty())
+            list->addItem(entry);
+        Select(listId, entry);
     }
     Control<QCheckBox>("Check1")->setChecked(GetParam().graphicBackground);
+    auto* preview = Control<ColorPreview>("ColorPreview");
+    const PreviewChoices shown = preview->Choices();
     QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
     EXPECT_EQ(events, GetParam().events);
+    // The preview only reads the choices; Generate neither changes them nor is changed by them.
+    EXPECT_EQ(preview->Choices(), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,25 +245,70 @@ INSTANTIATE_TEST_SUITE_P(
                      {"clipboard:<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>",
                       "message:<BODY TEXT=#000000 VLink=#FF0000 Link=#0000FF>   "
                       "has been placed on the cliboard."}},
+        GenerateCase{"PictureWithAlikeLinks",
+                     {"Purple", "Red", "White", "Black"},
+                     true,
+                     {"clipboard:<BODY TEXT=#000000 VLink=#FF00FF Link=#FF0000>",
+                      "message:<BODY TEXT=#000000 VLink=#FF00FF Link=#FF0000>   "
+                      "has been placed on the cliboard."}},
+        GenerateCase{"LowContrastIsStillGenerated",
+                     {"Red", "Blue", "White", "Yellow"},
+                     false,
+                     {"clipboard:<BODY BGCOLOR=#FFFFFF TEXT=#FFFF00 VLink=#FF0000 Link=#0000FF>",
+                      "message:<BODY BGCOLOR=#FFFFFF TEXT=#FFFF00 VLink=#FF0000 Link=#0000FF>   "
+                      "has been placed on the cliboard."}},
+        GenerateCase{"UnpaintableEntryIsWrittenVerbatim",
+                     {"Red", "Blue", "x#y", "Black"},
+                     false,
+                     {"clipboard:<BODY BGCOLOR=x#y TEXT=#000000 VLink=#FF0000 Link=#0000FF>",
+                      "message:<BODY BGCOLOR=x#y TEXT=#000000 VLink=#FF0000 Link=#0000FF>   "
+                      "has been placed on the cliboard."}},
+        GenerateCase{"PickedColorIsWrittenAsItStands",
+                     {"#0A10FF", "Blue", "White", "Black"},
+                     false,
+                     {"clipboard:<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#0A10FF Link=#0000FF>",
+                      "message:<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#0A10FF Link=#0000FF>   "
+                      "has been placed on the cliboard."}},
         GenerateCase{"NothingSelected",
                      {"", "", "", ""},
                      false,
                      {"message:Please select a followed link color."}},
+        GenerateCase{"UnfollowedMissing",
+                     {"Red", "", "White", "Black"},
+                     false,
+                     {"message:Please select an unfollowed link color."}},
         GenerateCase{"CustomColorEntryIsNoChoice",
                      {"Red", "Blue", "Custom Color", "Black"},
                      false,
                      {"message:Please select a background color or check the box."}},
+        GenerateCase{"CustomColorInTheTextListIsNoChoice",
+                     {"Red", "Blue", "White", "Custom Color"},
+                     false,
+                     {"message:Please select a text color."}},
         GenerateCase{"TextMissing",
                      {"Red", "Blue", "White", ""},
                      false,
                      {"message:Please select a text color."}}),
     [](const testing::TestParamInfo<GenerateCase>& info) { return info.param.name; });
 
+// Esc is Generate in every respect: the messages, and the clipboard on success.
 TEST_F(Form1Test, EscapePressesGenerate) {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_EQ(events, QStringList{"message:Please select a followed link color."});
+
+    events.clear();
+    Select(ColorListId::Followed, "Red");
+    Select(ColorListId::Unfollowed, "Blue");
+    Select(ColorListId::Background, "White");
+    Select(ColorListId::Text, "Black");
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(
+        events,
+        (QStringList{"clipboard:<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>",
+                     "message:<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>   "
+                     "has been placed on the cliboard."}));
 }
 
 TEST_F(Form1Test, ExitClosesTheWindow) {
@@ -240,24 +345,34 @@ TEST(CenterOnScreenTest, CentersByOuterSizeAndDoesNotClamp) {
 
 // The one path through the real message box and the real clipboard.
 TEST(RealPlatformTest, MessageBoxIsPlainModalWithOneOkAndTheTitle) {
-    QString shownText, shownTitle;
-    QMessageBox::Icon shownIcon = QMessageBox::Warning;
-    int buttons = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        shownText = box->text();
-        shownTitle = box->windowTitle();
-        shownIcon = box->icon();
-        buttons = static_cast<int>(box->buttons().size());
-        EXPECT_EQ(box->textFormat(), Qt::PlainText);
-        box->accept();
+    struct Shown {
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        Qt::TextFormat format = Qt::RichText;
+        int buttons = 0;
+    };
+    std::optional<Shown> shown;
+    // Closes whatever modal window comes up, recording it first if it is a message box. Nothing
+    // here can return before the close, so the box's own event loop always ends.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            shown = Shown{box->text(), box->windowTitle(), box->icon(), box->textFormat(),
+                          static_cast<int>(box->buttons().size())};
+        modal->close();
     });
+    closer.start(0);
     ShowMessage(nullptr, QStringLiteral("<BODY TEXT=#000000>   has been placed on the cliboard."));
-    EXPECT_EQ(shownText, "<BODY TEXT=#000000>   has been placed on the cliboard.");
-    EXPECT_EQ(shownTitle, "Dapplex");
-    EXPECT_EQ(shownIcon, QMessageBox::NoIcon);
-    EXPECT_EQ(buttons, 1);
+    closer.stop();
+    ASSERT_TRUE(shown.has_value()) << "no message box was shown";
+    EXPECT_EQ(shown->text, "<BODY TEXT=#000000>   has been placed on the cliboard.");
+    EXPECT_EQ(shown->title, "Dapplex");
+    EXPECT_EQ(shown->icon, QMessageBox::NoIcon);
+    EXPECT_EQ(shown->format, Qt::PlainText);
+    EXPECT_EQ(shown->buttons, 1);
 }
 
 TEST(RealPlatformTest, ClipboardReceivesExactlyTheText) {

@@ -1,5 +1,6 @@
 // The help page on its own: a fresh page per test, messages recorded instead of shown.
 #include "platform/messagebox.h"
+#include "tests/support/faces.h"
 #include "ui/main/form1.h"
 #include "ui/main/helppage.h"
 #include "ui/main/helppicture.h"
@@ -30,6 +31,8 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace dapplex {
 namespace {
+
+using testing_support::UsesFace;
 
 const QString StartText = "Click on a question mark for information on that object.";
 const QString CustomColorText =
@@ -137,6 +140,7 @@ TEST_P(HelpMarkTest, ScreenReadersSeeANamedButtonWithAPressAction) {
 
 TEST_P(HelpMarkTest, IsARedQuestionMarkThatHoldsItsWholeGlyph) {
     auto* mark = Mark();
+    ASSERT_TRUE(UsesFace(mark, "Liberation Sans", "fonts-liberation"));
     EXPECT_EQ(mark->text(), "?");
     EXPECT_EQ(mark->palette().color(QPalette::WindowText), QColor(192, 0, 0));
     EXPECT_FALSE(mark->autoFillBackground());
@@ -203,6 +207,7 @@ TEST_F(HelpPageTest, InfoShowsTheBodyTagLiterallyAndScreenReadersGetTheSameText)
 
 TEST_F(HelpPageTest, EveryTextFitsInfoWhenWrapped) {
     auto* info = Control<QLabel>("Info");
+    ASSERT_TRUE(UsesFace(info, "Liberation Sans", "fonts-liberation"));
     EXPECT_LE(info->heightForWidth(info->width()), info->height());
     for (const char* label : {"Label7", "Label8", "Label9", "Label10", "Label11", "Label13"}) {
         QTest::mouseClick(Control<QAbstractButton>(label), Qt::LeftButton);
@@ -225,6 +230,7 @@ TEST_F(HelpPageTest, TabWalksTheMarksInReadingOrderThenInfoAndTheButton) {
 
 TEST_F(HelpPageTest, NeedMoreHelpNamesTheSupportAddress) {
     auto* button = Control<QPushButton>("Command5");
+    ASSERT_TRUE(UsesFace(button, "Liberation Sans", "fonts-liberation"));
     EXPECT_EQ(button->text(), "Need More Help?");
     EXPECT_LT(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 4);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -238,6 +244,10 @@ struct PlaceCase {
     const char* control;
     QPoint pixels; // the layout's twips divided by 15, relative to the page
 };
+
+void PrintTo(const PlaceCase& row, std::ostream* out) {
+    *out << row.control;
+}
 
 class HelpPagePlaceTest : public HelpPageTest, public testing::WithParamInterface<PlaceCase> {};
 
@@ -267,6 +277,7 @@ TEST_F(HelpPageTest, CustomColorMarkersAreSmallUnclippedAndLetClicksThrough) {
     for (const char* name : {"Label12", "Label15", "Label17", "Label19"}) {
         SCOPED_TRACE(name);
         auto* marker = Control<QLabel>(name);
+        ASSERT_TRUE(UsesFace(marker, "Liberation Sans", "fonts-liberation"));
         EXPECT_EQ(marker->text(), "Custom Color");
         EXPECT_EQ(marker->textFormat(), Qt::PlainText);
         EXPECT_FALSE(marker->autoFillBackground());

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks one aspect of the result.
 #   check-install.sh CHECK BUILD_DIR SOURCE_DIR HAS_PROGRAM
-# Exits 77 (reported as skipped) when what CHECK looks at is not part of the build yet.
+# Exits 77 (reported as skipped) when what CHECK looks at is not part of the build yet, or a
+# tool it needs is missing; under CI (CI set) that is a failure, since nothing may go unchecked.
 set -euo pipefail
 check=$1 build=$2 source=$3 has_program=$4
 app_id=io.github.dapplex.Dapplex
 skip=77
+case ${CI:-} in "" | false | 0) ;; *) skip=1 ;; esac
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT

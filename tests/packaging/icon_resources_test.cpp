@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -10,6 +11,10 @@ struct IconCase {
     const char* path;
     int size;
 };
+
+void PrintTo(const IconCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 // Counts pixels that a title bar would show, so that an empty or fully transparent image fails.
 int VisiblePixels(const QImage& image) {

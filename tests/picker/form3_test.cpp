@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace dapplex {
@@ -96,6 +97,10 @@ struct OkCase {
     std::optional<int> listIndex; // 0-based list that gains the entry; none for a bad target
     const char* text;
 };
+
+void PrintTo(const OkCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class Form3OkTest : public Form3Test, public testing::WithParamInterface<OkCase> {};
 
@@ -177,6 +182,10 @@ TEST_F(Form3Test, HiddenPickerKeepsItsSlidersAndPlaceForTheNextShowing) {
 
 enum class Dismissal { EscapeKey, CloseButton };
 
+void PrintTo(Dismissal way, std::ostream* out) {
+    *out << (way == Dismissal::EscapeKey ? "EscapeKey" : "CloseButton");
+}
+
 class Form3DismissTest : public Form3Test, public testing::WithParamInterface<Dismissal> {};
 
 TEST_P(Form3DismissTest, AppendsNothing) {
@@ -198,8 +207,7 @@ TEST_P(Form3DismissTest, AppendsNothing) {
 INSTANTIATE_TEST_SUITE_P(Ways, Form3DismissTest,
                          testing::Values(Dismissal::EscapeKey, Dismissal::CloseButton),
                          [](const testing::TestParamInfo<Dismissal>& info) {
-                             return info.param == Dismissal::EscapeKey ? "EscapeKey"
-                                                                       : "CloseButton";
+                             return testing::PrintToString(info.param);
                          });
 
 // ---- Preview
@@ -256,6 +264,7 @@ TEST_F(Form3Test, IsAFixedModalDialogOwnedByTheMainWindow) {
     EXPECT_EQ(picker_->windowModality(), Qt::WindowModal);
     EXPECT_EQ(picker_->palette().color(QPalette::Window), QColor(143, 153, 158));
     EXPECT_TRUE(Child<QPushButton>(QStringLiteral("Command1"))->isDefault());
+    EXPECT_EQ(Child<QPushButton>(QStringLiteral("Command1"))->text(), "OK");
 }
 
 TEST_F(Form3Test, CentersItselfWhenFirstShown) {
@@ -270,6 +279,10 @@ struct PlaceCase {
     const char* name;
     QRect pixels; // relative to the parent; a zero size means "sized to its text"
 };
+
+void PrintTo(const PlaceCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class Form3LayoutTest : public Form3Test, public testing::WithParamInterface<PlaceCase> {};
 
@@ -309,6 +322,10 @@ struct KeyCase {
     Qt::Key key;
     int expected;
 };
+
+void PrintTo(const KeyCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class Form3KeyTest : public Form3Test, public testing::WithParamInterface<KeyCase> {};
 

@@ -101,8 +101,11 @@ TEST_P(ColorPreviewDescriptionTest, TooltipAndAccessibleDescriptionTellTheRatios
     preview.SetChoices(GetParam().choices);
     const QString expected = QString::fromUtf8(GetParam().description);
     EXPECT_EQ(preview.Description(), expected);
-    // Shown as escaped rich text, so an entry's "<b>" stays visible text.
-    EXPECT_EQ(preview.toolTip(), Qt::convertFromPlainText(expected, Qt::WhiteSpacePre));
+    // The tooltip is rich text, as Qt shows it; what it shows is the sentence, line for line,
+    // and an entry's "<b>" in it stays visible text.
+    QTextDocument shown;
+    shown.setHtml(preview.toolTip());
+    EXPECT_EQ(shown.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n')), expected);
     EXPECT_FALSE(preview.toolTip().contains(QStringLiteral("<b>")));
     EXPECT_EQ(preview.accessibleDescription(), expected);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&preview);

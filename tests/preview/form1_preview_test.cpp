@@ -16,8 +16,6 @@ protected:
         for (int listId = 1; listId <= 4; ++listId)
             Select(listId, entries[listId - 1]);
     }
-
-    void Generate() const { QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton); }
 };
 
 TEST_F(Form1PreviewTest, SitsBetweenExitAndGenerateOnTheGeneratorPage) {
@@ -86,70 +84,6 @@ TEST_F(Form1PreviewTest, TakesUpAPickedColorAppendedAndSelected) {
     EXPECT_EQ(Preview()->TextColor(), QColor(0x77, 0x77, 0x77));
     EXPECT_EQ(Preview()->BadgeText(), "large text only");
 }
-
-// The preview only reads the choices: Generate still writes exactly what the choices give.
-struct UnchangedCase {
-    const char* name;
-    QStringList selections;
-    bool graphicBackground;
-    QStringList events;
-};
-
-// Rows print as their names in test listings.
-void PrintTo(const UnchangedCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class Form1PreviewGenerateTest : public Form1PreviewTest,
-                                 public testing::WithParamInterface<UnchangedCase> {};
-
-TEST_P(Form1PreviewGenerateTest, GenerateIsUnchanged) {
-    const UnchangedCase& c = GetParam();
-    for (int listId = 1; listId <= 4; ++listId) {
-        QListWidget* list = form->List(listId);
-        if (list->findItems(c.selections[listId - 1], Qt::MatchExactly).isEmpty())
-            list->addItem(c.selections[listId - 1]);
-        Select(listId, c.selections[listId - 1]);
-    }
-    Control<QCheckBox>("Check1")->setChecked(c.graphicBackground);
-    const PreviewChoices shown = Preview()->Choices();
-    Generate();
-    EXPECT_EQ(events, c.events);
-    EXPECT_EQ(Preview()->Choices(), shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Choices, Form1PreviewGenerateTest,
-    testing::Values(
-        UnchangedCase{"TypicalRequest",
-                      {"Red", "Blue", "White", "Black"},
-                      false,
-                      {"clipboard:<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>",
-                       "message:<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>   "
-                       "has been placed on the cliboard."}},
-        UnchangedCase{"LowContrastIsStillGenerated",
-                      {"Red", "Blue", "White", "Yellow"},
-                      false,
-                      {"clipboard:<BODY BGCOLOR=#FFFFFF TEXT=#FFFF00 VLink=#FF0000 Link=#0000FF>",
-                       "message:<BODY BGCOLOR=#FFFFFF TEXT=#FFFF00 VLink=#FF0000 Link=#0000FF>   "
-                       "has been placed on the cliboard."}},
-        UnchangedCase{"PictureWithAlikeLinks",
-                      {"Purple", "Red", "White", "Black"},
-                      true,
-                      {"clipboard:<BODY TEXT=#000000 VLink=#FF00FF Link=#FF0000>",
-                       "message:<BODY TEXT=#000000 VLink=#FF00FF Link=#FF0000>   "
-                       "has been placed on the cliboard."}},
-        UnchangedCase{"UnpaintableEntryIsWrittenVerbatim",
-                      {"Red", "Blue", "x#y", "Black"},
-                      false,
-                      {"clipboard:<BODY BGCOLOR=x#y TEXT=#000000 VLink=#FF0000 Link=#0000FF>",
-                       "message:<BODY BGCOLOR=x#y TEXT=#000000 VLink=#FF0000 Link=#0000FF>   "
-                       "has been placed on the cliboard."}},
-        UnchangedCase{"MissingChoiceIsStillReported",
-                      {"Red", "Blue", "Custom Color", "Black"},
-                      false,
-                      {"message:Please select a background color or check the box."}}),
-    [](const testing::TestParamInfo<UnchangedCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace dapplex

@@ -31,6 +31,12 @@ const Allowance kAllowances[] = {
     {"pandoc-word-formatting", "a test of FORMATTING.", "a test of formatting."},
 };
 
+// CI runs set CI (to "true"); there nothing may be skipped for want of its inputs.
+bool RunningUnderCi() {
+    const QByteArray ci = qgetenv("CI");
+    return !ci.isEmpty() && ci != "false" && ci != "0";
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -107,7 +113,14 @@ TEST(RtfCorpusTest, ShowsAtLeast68Of72CasesAsExpected) {
     const QDir corpus(QStringLiteral(DAPPLEX_RTF_CORPUS_DIR));
     const QStringList cases = corpus.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     if (!corpus.exists() || cases.isEmpty()) {
-        GTEST_SKIP() << "no RTF corpus at " << DAPPLEX_RTF_CORPUS_DIR;
+        // A run that never read the corpus must not pass for one that did.
+        if (RunningUnderCi()) {
+            FAIL() << "no RTF corpus at " << DAPPLEX_RTF_CORPUS_DIR
+                   << " (CI is set, so the corpus is required; -DDAPPLEX_RTF_CORPUS_DIR=... "
+                      "points elsewhere)";
+        }
+        GTEST_SKIP() << "no RTF corpus at " << DAPPLEX_RTF_CORPUS_DIR
+                     << "; set CI=true to make this a failure";
     }
     int passed = 0;
     QStringList failures;

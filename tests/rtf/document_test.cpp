@@ -16,6 +16,7 @@
 #include <QTextTableCell>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace dapplex {
@@ -53,6 +54,10 @@ struct TextCase {
     std::string rtf;
     QString expected;
 };
+
+void PrintTo(const TextCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RtfTextTest : public testing::TestWithParam<TextCase> {};
 
@@ -128,6 +133,10 @@ struct CharCase {
     QString at; // text whose first character is checked
     std::function<bool(const QTextCharFormat&)> holds;
 };
+
+void PrintTo(const CharCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RtfCharFormatTest : public testing::TestWithParam<CharCase> {};
 
@@ -232,6 +241,10 @@ struct BlockCase {
     std::function<bool(const QTextBlockFormat&)> holds;
 };
 
+void PrintTo(const BlockCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class RtfBlockFormatTest : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(RtfBlockFormatTest, FormatsTheParagraph) {
@@ -288,6 +301,10 @@ struct LinkCase {
     std::string instruction;
     QString href; // empty: the result is not a link
 };
+
+void PrintTo(const LinkCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RtfLinkTest : public testing::TestWithParam<LinkCase> {};
 

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace dapplex {
 namespace {
@@ -47,6 +48,10 @@ struct FixtureCase {
     QString linkText;
     QString href;
 };
+
+void PrintTo(const FixtureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RtfFixtureTest : public testing::TestWithParam<FixtureCase> {
 protected:

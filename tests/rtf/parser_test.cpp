@@ -1,8 +1,9 @@
 // The reader without Qt: what it reports to a sink, and how it comes through hostile input.
 #include "platform/rtf/parser.h"
 
-#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace dapplex::rtf {
@@ -64,14 +65,20 @@ TEST(RtfParserTest, DocumentThatFitsIsNotCutShort) {
     EXPECT_FALSE(Parse(R"({\rtf1 abc})", sink, options).cutShort);
 }
 
-// ---- Hostile input: each must end promptly, report what it met and never crash.
+// ---- Hostile input: each must end, report what it met and never crash. A reader that is not
+// linear in its input would hold the test to its time limit.
 
 struct HostileCase {
     const char* name;
-    std::string input;
+    // Some inputs are megabytes; each is made only when its own row runs.
+    std::function<std::string()> input;
     Problem problem;
     std::u16string text; // what is still shown
 };
+
+void PrintTo(const HostileCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::string Repeat(const std::string& piece, std::size_t times) {
     std::string out;
@@ -82,6 +89,12 @@ std::string Repeat(const std::string& piece, std::size_t times) {
     return out;
 }
 
+std::function<std::string()> Literal(std::string input) {
+    return [input = std::move(input)] {
+        return input;
+    };
+}
+
 // A PNG signature and header claiming 1,000,000 x 1,000,000 pixels.
 const std::string kHugePngHex = "89504e470d0a1a0a0000000d49484452000f4240000f424008060000001d";
 
@@ -89,73 +102,103 @@ class RtfHostileInputTest : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(RtfHostileInputTest, EndsCleanly) {
     RecordingSink sink;
-    const auto started = std::chrono::steady_clock::now();
-    const ParseResult result = Parse(GetParam().input, sink);
-    const auto took = std::chrono::steady_clock::now() - started;
+    const ParseResult result = Parse(GetParam().input(), sink);
     EXPECT_EQ(result.problem, GetParam().problem);
     EXPECT_EQ(sink.text, GetParam().text);
     EXPECT_EQ(sink.ends, GetParam().problem == Problem::NotRtf ? 0 : 1);
-    // Generous: a linear pass over a few MB; a quadratic one would take minutes.
-    EXPECT_LT(took, std::chrono::seconds(20));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RtfHostileInputTest,
     testing::Values(
-        HostileCase{"MissingFinalBrace", R"({\rtf1 abc)", Problem::MissingBrace, u"abc"},
-        HostileCase{"TruncatedInsideAWord", R"({\rtf1 ab\par cd\b)", Problem::MissingBrace,
+        HostileCase{"MissingFinalBrace", Literal(R"({\rtf1 abc)"), Problem::MissingBrace, u"abc"},
+        HostileCase{"TruncatedInsideAWord", Literal(R"({\rtf1 ab\par cd\b)"), Problem::MissingBrace,
                     u"ab\ncd"},
-        HostileCase{"TruncatedAfterBackslash", "{\\rtf1 ab\\", Problem::MissingBrace, u"ab"},
-        HostileCase{"TruncatedInsideHex", R"({\rtf1 ab\'4)", Problem::MissingBrace, u"ab4"},
-        HostileCase{"ExtraClosingBraces", R"({\rtf1 a}}}}b)", Problem::None, u"a"},
-        HostileCase{"OnlyOpenBraces", Repeat("{", 1'000'000), Problem::NotRtf, u""},
-        HostileCase{"MillionOpenBracesInDocument", "{\\rtf1 a" + Repeat("{", 1'000'000) + "b",
-                    Problem::TooDeep, u"a"},
-        HostileCase{"DeepButClosedNesting",
-                    "{\\rtf1 a" + Repeat("{", 100'000) + "x" + Repeat("}", 100'000) + "b}",
-                    Problem::TooDeep, u"ab"},
-        HostileCase{"MillionBalancedGroups", "{\\rtf1 " + Repeat("{\\b x}", 200'000) + "}",
-                    Problem::None, std::u16string(200'000, u'x')},
-        HostileCase{"OverflowingParameters",
-                    R"({\rtf1\fs99999999999999\li-99999999999\uc4294967297 \u99999999999 a})",
-                    Problem::None, u"\uFFFF"},
+        HostileCase{"TruncatedAfterBackslash", Literal("{\\rtf1 ab\\"), Problem::MissingBrace,
+                    u"ab"},
+        HostileCase{"TruncatedInsideHex", Literal(R"({\rtf1 ab\'4)"), Problem::MissingBrace,
+                    u"ab4"},
+        HostileCase{"ExtraClosingBraces", Literal(R"({\rtf1 a}}}}b)"), Problem::None, u"a"},
+        HostileCase{"OnlyOpenBraces", [] { return Repeat("{", 1'000'000); }, Problem::NotRtf, u""},
+        HostileCase{"MillionOpenBracesInDocument",
+                    [] { return "{\\rtf1 a" + Repeat("{", 1'000'000) + "b"; }, Problem::TooDeep,
+                    u"a"},
+        HostileCase{
+            "DeepButClosedNesting",
+            [] { return "{\\rtf1 a" + Repeat("{", 100'000) + "x" + Repeat("}", 100'000) + "b}"; },
+            Problem::TooDeep, u"ab"},
+        HostileCase{"MillionBalancedGroups",
+                    [] { return "{\\rtf1 " + Repeat("{\\b x}", 200'000) + "}"; }, Problem::None,
+                    std::u16string(200'000, u'x')},
+        HostileCase{
+            "OverflowingParameters",
+            Literal(R"({\rtf1\fs99999999999999\li-99999999999\uc4294967297 \u99999999999 a})"),
+            Problem::None, u"\uFFFF"},
         HostileCase{"OverflowingFontAndColor",
-                    R"({\rtf1{\colortbl;\red999999999999;}\cf2147483648\f-2147483649 a})",
+                    Literal(R"({\rtf1{\colortbl;\red999999999999;}\cf2147483648\f-2147483649 a})"),
                     Problem::None, u"a"},
-        HostileCase{"BinaryLongerThanFile", R"({\rtf1 a{\pict\pngblip\bin2000000000 xy}})",
+        HostileCase{"BinaryLongerThanFile", Literal(R"({\rtf1 a{\pict\pngblip\bin2000000000 xy}})"),
                     Problem::BinaryPastEnd, u"a"},
-        HostileCase{"NegativeBinaryLength", R"({\rtf1 a\bin-5 b})", Problem::None, u"ab"},
-        HostileCase{"InvalidHex", R"({\rtf1 a\'zz\'4g b})", Problem::InvalidHex, u"azz4g b"},
-        HostileCase{"NulBytes", std::string("{\\rtf1 a\0b\0\0}", 13), Problem::None, u"a b  "},
-        HostileCase{"NulInsideControlWord", std::string("{\\rtf1 \\b\0x}", 12), Problem::None,
-                    u" x"},
+        HostileCase{"NegativeBinaryLength", Literal(R"({\rtf1 a\bin-5 b})"), Problem::None, u"ab"},
+        HostileCase{"InvalidHex", Literal(R"({\rtf1 a\'zz\'4g b})"), Problem::InvalidHex,
+                    u"azz4g b"},
+        HostileCase{"NulBytes", Literal(std::string("{\\rtf1 a\0b\0\0}", 13)), Problem::None,
+                    u"a b  "},
+        HostileCase{"NulInsideControlWord", Literal(std::string("{\\rtf1 \\b\0x}", 12)),
+                    Problem::None, u" x"},
         HostileCase{"HugeDimensionPicture",
-                    "{\\rtf1 {\\pict\\pngblip\\picw1000000\\pich1000000 " + kHugePngHex + "}}",
+                    [] {
+                        return "{\\rtf1 {\\pict\\pngblip\\picw1000000\\pich1000000 " + kHugePngHex +
+                               "}}";
+                    },
                     Problem::None, u"#"},
-        HostileCase{"EndlessPictureHex", "{\\rtf1 {\\pict\\pngblip " + Repeat("ab", 2'000'000),
+        HostileCase{"EndlessPictureHex",
+                    [] { return "{\\rtf1 {\\pict\\pngblip " + Repeat("ab", 2'000'000); },
                     Problem::MissingBrace, u""},
-        HostileCase{"NotRtfAtAll", "Just some text\n", Problem::NotRtf, u""},
-        HostileCase{"BinaryGarbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), Problem::NotRtf,
-                    u""},
+        HostileCase{"NotRtfAtAll", Literal("Just some text\n"), Problem::NotRtf, u""},
+        HostileCase{"BinaryGarbage", Literal(std::string("\x89PNG\r\n\x1a\n\0\0", 10)),
+                    Problem::NotRtf, u""},
         HostileCase{"NestedFieldsWithoutEnd",
-                    "{\\rtf1 " + Repeat("{\\field{\\*\\fldinst HYPERLINK x", 10'000),
+                    [] { return "{\\rtf1 " + Repeat("{\\field{\\*\\fldinst HYPERLINK x", 10'000); },
                     Problem::MissingBrace, u""},
         HostileCase{"RepeatedFieldWordInOneGroup",
-                    "{\\rtf1 {" + Repeat("\\field", 100'000) + " a}}", Problem::None, u"a"},
+                    [] { return "{\\rtf1 {" + Repeat("\\field", 100'000) + " a}}"; }, Problem::None,
+                    u"a"},
         HostileCase{"ManyFonts",
-                    "{\\rtf1{\\fonttbl" + Repeat("{\\f1\\fcharset128 x;}", 100'000) + "}\\f1 a}",
+                    [] {
+                        return "{\\rtf1{\\fonttbl" + Repeat("{\\f1\\fcharset128 x;}", 100'000) +
+                               "}\\f1 a}";
+                    },
                     Problem::None, u"a"},
         HostileCase{"LongFontNameWithoutSemicolon",
-                    "{\\rtf1{\\fonttbl{\\f0 " + Repeat("n", 1'000'000) + "}}a}", Problem::None,
-                    u"a"},
+                    [] { return "{\\rtf1{\\fonttbl{\\f0 " + Repeat("n", 1'000'000) + "}}a}"; },
+                    Problem::None, u"a"},
         HostileCase{"LongFieldInstruction",
-                    "{\\rtf1{\\field{\\*\\fldinst " + Repeat("HYPERLINK ", 100'000) +
-                        "}{\\fldrslt r}}}",
+                    [] {
+                        return "{\\rtf1{\\field{\\*\\fldinst " + Repeat("HYPERLINK ", 100'000) +
+                               "}{\\fldrslt r}}}";
+                    },
                     Problem::None, u"r"},
-        HostileCase{"UnicodeSkipLargerThanGroup", R"({\rtf1 {\uc1000000000 \u65 abc}d})",
+        HostileCase{"UnicodeSkipLargerThanGroup", Literal(R"({\rtf1 {\uc1000000000 \u65 abc}d})"),
                     Problem::None, u"Ad"},
-        HostileCase{"LeadByteAtEndOfGroup", R"({\rtf1\ansicpg932 {\'82}x})", Problem::None, u"x"}),
+        HostileCase{"LeadByteAtEndOfGroup", Literal(R"({\rtf1\ansicpg932 {\'82}x})"), Problem::None,
+                    u"x"}),
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+// A picture is collected up to kMaxPictureBytes and dropped past it, whatever its data holds.
+TEST(RtfPictureLimitTest, PictureOfTheLimitIsReportedAndOneBytePastItIsDropped) {
+    for (const std::size_t size : {kMaxPictureBytes, kMaxPictureBytes + 1}) {
+        SCOPED_TRACE(size);
+        const std::string document = "{\\rtf1 a{\\pict\\pngblip\\bin" + std::to_string(size) + " " +
+                                     std::string(size, '\x89') + "}b}";
+        RecordingSink sink;
+        EXPECT_EQ(Parse(document, sink).problem, Problem::None);
+        const bool kept = size <= kMaxPictureBytes;
+        EXPECT_EQ(sink.images, kept ? 1 : 0);
+        EXPECT_EQ(sink.imageBytes, kept ? size : 0u);
+        EXPECT_EQ(sink.text, kept ? u"a#b" : u"ab");
+    }
+}
 
 TEST(RtfHostileInputTest, VeryLargeDocumentIsCutAtTheLimit) {
     const std::string document =

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace dapplex::rtf {
@@ -14,6 +15,10 @@ struct ParameterCase {
     std::size_t consumed;
     std::int32_t value;
 };
+
+void PrintTo(const ParameterCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ParameterTest : public testing::TestWithParam<ParameterCase> {};
 
