@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the RTF reader alone, with a sink that touches everything reported.
-#include "platform/rtf/parser.h"
+#include "rtf/parser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "platform/richtextview.h"
 
 #include "platform/filebytes.h"
-#include "platform/rtf/limits.h"
+#include "rtf/limits.h"
 #include "platform/rtfdocumentbuilder.h"
 
 #include <QDesktopServices>

@@ -3,8 +3,8 @@
 // as QTextTable rows.
 #pragma once
 
-#include "platform/rtf/parser.h"
-#include "platform/rtf/sink.h"
+#include "rtf/parser.h"
+#include "rtf/sink.h"
 
 #include <QString>
 #include <QTextCharFormat>

@@ -1,5 +1,5 @@
 // The reader without Qt: what it reports to a sink, and how it comes through hostile input.
-#include "platform/rtf/parser.h"
+#include "rtf/parser.h"
 
 #include <functional>
 #include <gtest/gtest.h>

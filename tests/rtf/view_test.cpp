@@ -1,6 +1,6 @@
 // The rich-text view: loading files, the outcome for files it cannot show, and links.
 #include "platform/richtextview.h"
-#include "platform/rtf/limits.h"
+#include "rtf/limits.h"
 
 #include <QDir>
 #include <QFile>

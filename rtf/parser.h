@@ -3,8 +3,8 @@
 // keeps is bounded (limits.h): time and memory stay linear in the input, whatever it holds.
 #pragma once
 
-#include "platform/rtf/limits.h"
-#include "platform/rtf/sink.h"
+#include "rtf/limits.h"
+#include "rtf/sink.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/rtf/tokenizer.h"
+#include "rtf/tokenizer.h"
 
-#include "platform/rtf/limits.h"
+#include "rtf/limits.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 // a HYPERLINK instruction makes it a link. Fields nest; the innermost open one is the last.
 #pragma once
 
-#include "platform/rtf/destination.h"
+#include "rtf/destination.h"
 
 #include <deque>
 #include <optional>

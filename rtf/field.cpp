@@ -1,6 +1,6 @@
-#include "platform/rtf/field.h"
+#include "rtf/field.h"
 
-#include "platform/rtf/limits.h"
+#include "rtf/limits.h"
 
 namespace dapplex::rtf {
 

@@ -1,6 +1,6 @@
-#include "platform/rtf/fonttable.h"
+#include "rtf/fonttable.h"
 
-#include "platform/rtf/limits.h"
+#include "rtf/limits.h"
 
 namespace dapplex::rtf {
 

@@ -1,4 +1,4 @@
-#include "platform/rtf/codepage.h"
+#include "rtf/codepage.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // table content opens, and content outside a table closes the table before it.
 #pragma once
 
-#include "platform/rtf/controlwords.h"
-#include "platform/rtf/formats.h"
-#include "platform/rtf/sink.h"
+#include "rtf/controlwords.h"
+#include "rtf/formats.h"
+#include "rtf/sink.h"
 
 namespace dapplex::rtf {
 

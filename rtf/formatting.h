@@ -1,10 +1,10 @@
 // The control words that set character and paragraph formatting, applied to a group's formats.
 #pragma once
 
-#include "platform/rtf/colortable.h"
-#include "platform/rtf/controlwords.h"
-#include "platform/rtf/formats.h"
-#include "platform/rtf/tokenizer.h"
+#include "rtf/colortable.h"
+#include "rtf/controlwords.h"
+#include "rtf/formats.h"
+#include "rtf/tokenizer.h"
 
 namespace dapplex::rtf {
 

@@ -2,8 +2,8 @@
 // \green or \blue (usually the first) stands for the viewer's own colour.
 #pragma once
 
-#include "platform/rtf/controlwords.h"
-#include "platform/rtf/formats.h"
+#include "rtf/controlwords.h"
+#include "rtf/formats.h"
 
 #include <optional>
 #include <string_view>

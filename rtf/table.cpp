@@ -1,6 +1,6 @@
-#include "platform/rtf/table.h"
+#include "rtf/table.h"
 
-#include "platform/rtf/limits.h"
+#include "rtf/limits.h"
 
 namespace dapplex::rtf {
 

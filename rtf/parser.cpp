@@ -1,15 +1,15 @@
-#include "platform/rtf/parser.h"
+#include "rtf/parser.h"
 
-#include "platform/rtf/codepage.h"
-#include "platform/rtf/colortable.h"
-#include "platform/rtf/controlwords.h"
-#include "platform/rtf/destination.h"
-#include "platform/rtf/field.h"
-#include "platform/rtf/fonttable.h"
-#include "platform/rtf/formatting.h"
-#include "platform/rtf/picture.h"
-#include "platform/rtf/table.h"
-#include "platform/rtf/tokenizer.h"
+#include "rtf/codepage.h"
+#include "rtf/colortable.h"
+#include "rtf/controlwords.h"
+#include "rtf/destination.h"
+#include "rtf/field.h"
+#include "rtf/fonttable.h"
+#include "rtf/formatting.h"
+#include "rtf/picture.h"
+#include "rtf/table.h"
+#include "rtf/tokenizer.h"
 
 #include <algorithm>
 #include <cstdint>

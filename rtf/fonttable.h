@@ -2,10 +2,10 @@
 // and its character set decides the code page that text in the font is read in.
 #pragma once
 
-#include "platform/rtf/codepage.h"
-#include "platform/rtf/controlwords.h"
-#include "platform/rtf/formats.h"
-#include "platform/rtf/sink.h"
+#include "rtf/codepage.h"
+#include "rtf/controlwords.h"
+#include "rtf/formats.h"
+#include "rtf/sink.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,7 @@
-#include "platform/rtf/picture.h"
+#include "rtf/picture.h"
 
-#include "platform/rtf/limits.h"
-#include "platform/rtf/tokenizer.h"
+#include "rtf/limits.h"
+#include "rtf/tokenizer.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // builds whatever it likes from them; the reader itself keeps no model of the document.
 #pragma once
 
-#include "platform/rtf/formats.h"
+#include "rtf/formats.h"
 
 #include <string_view>
 

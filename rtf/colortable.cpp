@@ -1,6 +1,6 @@
-#include "platform/rtf/colortable.h"
+#include "rtf/colortable.h"
 
-#include "platform/rtf/limits.h"
+#include "rtf/limits.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/rtf/formatting.h"
+#include "rtf/formatting.h"
 
 #include <algorithm>
 

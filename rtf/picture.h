@@ -2,8 +2,8 @@
 // digits or \bin, up to kMaxPictureBytes.
 #pragma once
 
-#include "platform/rtf/controlwords.h"
-#include "platform/rtf/formats.h"
+#include "rtf/controlwords.h"
+#include "rtf/formats.h"
 
 #include <optional>
 #include <string>
