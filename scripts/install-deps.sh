@@ -19,6 +19,8 @@ packages=(
     fonts-dejavu-core fonts-liberation
     # installing and packaging: the validators the install tests run, the Debian package tools
     desktop-file-utils appstream dpkg-dev file lintian
+    # the package build takes its time stamp from git, and its check clones the last commit
+    git
 )
 
 missing=()
