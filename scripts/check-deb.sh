@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the last commit twice and checks that both builds give the same
-# bytes (check-deb-reproducible.sh), runs lintian on it, checks the program's hardening,
-# installs it with apt-get, starts the installed program from another folder, then purges the
-# package and checks that none of its files are left. It installs into this very system: run
-# it as root on a machine you can spare.
+# bytes (check-deb-reproducible.sh), runs lintian on it, checks its recommendations, its desktop
+# entry and the program's hardening, installs it with apt-get, starts the installed program
+# from another folder, then purges the package and checks that none of its files are left. It
+# installs into this very system: run it as root on a machine you can spare.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -16,8 +16,14 @@ echo "== lintian $(basename "$deb")"
 lintian --display-info --fail-on error,warning "$deb" ||
     { echo "lintian reports errors or warnings" >&2; exit 1; }
 
-echo "== hardening"
 dpkg-deb -x "$deb" "$work/unpacked"
+echo "== recommends qt6-wayland, desktop entry"
+# Without Qt's Wayland plugin the window would open through XWayland.
+dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland ||
+    { echo "the package does not recommend qt6-wayland" >&2; exit 1; }
+desktop-file-validate "$work/unpacked/usr/share/applications/io.github.dapplex.Dapplex.desktop"
+
+echo "== hardening"
 program=$work/unpacked/usr/lib/dapplex/dapplex
 hardening=0
 harden() { # WHAT PATTERN OUTPUT: PATTERN must occur in OUTPUT (of readelf)
