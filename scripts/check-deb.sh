@@ -1,16 +1,42 @@
 #!/usr/bin/env bash
-# Builds the Debian package, runs lintian on it, installs it with apt-get, starts the
-# installed program from another folder, then purges the package and checks that none of its
-# files are left. It installs into this very system: run it as root on a machine you can spare.
+# Builds the Debian package of the last commit twice and checks that both builds give the same
+# bytes (check-deb-reproducible.sh), runs lintian on it, checks its recommendations, its desktop
+# entry and the program's hardening, installs it with apt-get, starts the installed program
+# from another folder, then purges the package and checks that none of its files are left. It
+# installs into this very system: run it as root on a machine you can spare.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$repo/scripts/build-deb.sh" "$work" >/dev/null
+echo "== build twice and compare"
+"$repo/scripts/check-deb-reproducible.sh" "$work"
 deb=$(ls "$work"/dapplex_*.deb)
 echo "== lintian $(basename "$deb")"
-lintian --display-info "$deb" || { echo "lintian reports errors" >&2; exit 1; }
+lintian --display-info --fail-on error,warning "$deb" ||
+    { echo "lintian reports errors or warnings" >&2; exit 1; }
+
+dpkg-deb -x "$deb" "$work/unpacked"
+echo "== recommends qt6-wayland, desktop entry"
+# Without Qt's Wayland plugin the window would open through XWayland.
+dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland ||
+    { echo "the package does not recommend qt6-wayland" >&2; exit 1; }
+desktop-file-validate "$work/unpacked/usr/share/applications/io.github.dapplex.Dapplex.desktop"
+
+echo "== hardening"
+program=$work/unpacked/usr/lib/dapplex/dapplex
+hardening=0
+harden() { # WHAT PATTERN OUTPUT: PATTERN must occur in OUTPUT (of readelf)
+    grep -qE "$2" <<<"$3" || { echo "not hardened: no $1" >&2; hardening=1; }
+}
+harden PIE 'Type: +DYN' "$(readelf -h "$program")"
+harden relro GNU_RELRO "$(readelf -lW "$program")"
+harden bindnow 'FLAGS.*\bNOW\b' "$(readelf -d "$program")"
+harden "stack protector" '__stack_chk_fail' "$(readelf --dyn-syms -W "$program")"
+harden "fortified libc calls (-D_FORTIFY_SOURCE)" '__[a-z_]+_chk\b' \
+    "$(readelf --dyn-syms -W "$program" | grep -v __stack_chk_fail)"
+[ "$hardening" -eq 0 ] && echo "PIE, relro, bindnow, stack protector, fortify"
+[ "$hardening" -eq 0 ]
 
 echo "== install"
 export DEBIAN_FRONTEND=noninteractive

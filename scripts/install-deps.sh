@@ -7,6 +7,8 @@ packages=(
     # build
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # runs natively in a Wayland session
+    qt6-wayland
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     # the start-up benchmark listens for window maps through xcb
@@ -19,6 +21,8 @@ packages=(
     fonts-dejavu-core fonts-liberation
     # installing and packaging: the validators the install tests run, the Debian package tools
     desktop-file-utils appstream dpkg-dev file lintian
+    # the package build takes its time stamp from git, and its check clones the last commit
+    git
 )
 
 missing=()
