@@ -8,7 +8,7 @@ namespace dapplex {
 namespace {
 
 // What the size does not cover is read this much at a time.
-constexpr qint64 kPieceBytes = 64 * 1024;
+constexpr qint64 PieceBytes = 64 * 1024;
 
 } // namespace
 
@@ -22,9 +22,9 @@ QByteArray ReadFileBytes(QIODevice& device, qint64 maxBytes) {
     }
     // A device that does not know its size (a pipe, a file in /proc), or a file that grew while
     // it was read.
-    char piece[kPieceBytes];
+    char piece[PieceBytes];
     while (bytes.size() < maxBytes) {
-        const qint64 read = device.read(piece, std::min(kPieceBytes, maxBytes - bytes.size()));
+        const qint64 read = device.read(piece, std::min(PieceBytes, maxBytes - bytes.size()));
         if (read <= 0) {
             break;
         }

@@ -1,8 +1,8 @@
 #include "platform/richtextview.h"
 
 #include "platform/filebytes.h"
-#include "rtf/limits.h"
 #include "platform/rtfdocumentbuilder.h"
+#include "rtf/limits.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -18,9 +18,9 @@ namespace dapplex {
 namespace {
 
 // Larger files are read only this far: the reader shows at most
-// rtf::kDefaultMaxShownCharacters of text, which no document needs this many bytes to reach
+// rtf::DefaultMaxShownCharacters of text, which no document needs this many bytes to reach
 // unless it is mostly pictures.
-constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+constexpr qint64 MaxFileBytes = 64LL * 1024 * 1024;
 
 RichTextView::LinkOpener& InstalledOpener() {
     static RichTextView::LinkOpener opener;
@@ -81,7 +81,7 @@ bool RichTextView::LoadFile(const QString& path) {
         ShowProblem(path, file.errorString());
         return false;
     }
-    QByteArray bytes = ReadFileBytes(file, kMaxFileBytes);
+    QByteArray bytes = ReadFileBytes(file, MaxFileBytes);
     const bool fileCut = !file.atEnd();
     if (bytes.isEmpty()) {
         ShowProblem(path, file.error() == QFileDevice::NoError ? tr("The file is empty.")
@@ -96,8 +96,8 @@ bool RichTextView::LoadFile(const QString& path) {
     if (!result.IsRtf()) {
         // Not RTF: show what the file holds as text, as far as the length limit goes.
         QString text = QString::fromUtf8(bytes);
-        if (text.size() > qsizetype(rtf::kDefaultMaxShownCharacters)) {
-            text.truncate(qsizetype(rtf::kDefaultMaxShownCharacters));
+        if (text.size() > qsizetype(rtf::DefaultMaxShownCharacters)) {
+            text.truncate(qsizetype(rtf::DefaultMaxShownCharacters));
             cut = true;
         }
         document->setPlainText(text);

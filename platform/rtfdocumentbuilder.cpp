@@ -29,19 +29,19 @@ namespace {
 
 // A picture is decoded only when its header claims at most this many pixels (64 MB of image at
 // four bytes a pixel): a few bytes of PNG header can claim a size no memory holds.
-constexpr qint64 kMaxImagePixels = 16LL * 1024 * 1024;
+constexpr qint64 MaxImagePixels = 16LL * 1024 * 1024;
 
 // All pictures of one document together; past this, further pictures are left out.
-constexpr qint64 kMaxDocumentImagePixels = 64LL * 1024 * 1024;
+constexpr qint64 MaxDocumentImagePixels = 64LL * 1024 * 1024;
 
 // Pictures are shown at most this wide or high (in pixels), whatever size the document asks for.
-constexpr int kMaxShownImageSide = 8192;
+constexpr int MaxShownImageSide = 8192;
 
 // Indents and spacing past this (in twips, about 11 m) are damage; keep them off the layout.
-constexpr int kMaxLength = 16 * 1024 * 1024;
+constexpr int MaxLength = 16 * 1024 * 1024;
 
 int Pixels(int twips) {
-    return TwipsToPixels(std::clamp(twips, -kMaxLength, kMaxLength));
+    return TwipsToPixels(std::clamp(twips, -MaxLength, MaxLength));
 }
 
 QColor ToQColor(const rtf::Color& color) {
@@ -200,7 +200,7 @@ void RtfDocumentBuilder::OpenPendingBlock() {
         // Moving on only now keeps a row's last cell mark from adding an empty column.
         cellPending_ = false;
         const int columns = table_->columns();
-        if (column_ < columns || columns < int(rtf::kMaxTableColumns)) {
+        if (column_ < columns || columns < int(rtf::MaxTableColumns)) {
             if (column_ >= columns) {
                 table_->appendColumns(1);
             }
@@ -232,8 +232,8 @@ void RtfDocumentBuilder::Image(const rtf::Picture& picture, const rtf::CharForma
     QImageReader reader(&buffer, picture.kind == rtf::PictureKind::Png ? "png" : "jpeg");
     const QSize claimed = reader.size();
     const qint64 pixels = qint64(claimed.width()) * claimed.height();
-    if (!claimed.isValid() || pixels <= 0 || pixels > kMaxImagePixels ||
-        imagePixels_ + pixels > kMaxDocumentImagePixels) {
+    if (!claimed.isValid() || pixels <= 0 || pixels > MaxImagePixels ||
+        imagePixels_ + pixels > MaxDocumentImagePixels) {
         ++skippedPictures_;
         return;
     }
@@ -254,8 +254,8 @@ void RtfDocumentBuilder::Image(const rtf::Picture& picture, const rtf::CharForma
     if (picture.scaleY > 0) {
         height = height * std::min(picture.scaleY, 10000) / 100.0;
     }
-    width = std::clamp(width, 1.0, double(kMaxShownImageSide));
-    height = std::clamp(height, 1.0, double(kMaxShownImageSide));
+    width = std::clamp(width, 1.0, double(MaxShownImageSide));
+    height = std::clamp(height, 1.0, double(MaxShownImageSide));
 
     const QString name = QStringLiteral("rtf-image:%1").arg(++images_);
     document_->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));

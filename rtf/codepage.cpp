@@ -8,14 +8,14 @@ namespace dapplex::rtf {
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t Replacement = 0xFFFD;
 
 // Windows-1252's characters in 0x80..0x9F, where it differs from Latin-1. It is the default
 // and by far the most common, so it does not depend on the system's converters.
-constexpr char16_t kWestern80[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr char16_t Western80[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 bool IsSupported(int number) {
     switch (number) {
@@ -101,23 +101,23 @@ int CodePageForCharset(int charset) {
 }
 
 CodePage::CodePage(int number)
-    : number_(IsSupported(number) ? number : kWesternCodePage) {
+    : number_(IsSupported(number) ? number : WesternCodePage) {
     for (int b = 0; b < 0x80; ++b) {
         single_[b] = char16_t(b);
     }
-    if (number_ != kWesternCodePage) {
+    if (number_ != WesternCodePage) {
         char name[16];
         IconvName(number_, name);
         const iconv_t cd = iconv_open("UTF-16LE", name);
         if (cd == iconv_t(-1)) {
-            number_ = kWesternCodePage;
+            number_ = WesternCodePage;
         } else {
             converter_ = cd;
         }
     }
     if (converter_ == nullptr) {
         for (int b = 0x80; b < 0x100; ++b) {
-            single_[b] = b < 0xA0 ? kWestern80[b - 0x80] : char16_t(b);
+            single_[b] = b < 0xA0 ? Western80[b - 0x80] : char16_t(b);
         }
         return;
     }
@@ -148,7 +148,7 @@ char16_t CodePage::Convert(const char* bytes, std::size_t length, bool& incomple
     incomplete = result == std::size_t(-1) && errno == EINVAL;
     // One UTF-16 unit, and all input used; anything else has no single character to show.
     if (result == std::size_t(-1) || inLeft != 0 || sizeof output - outLeft != 2) {
-        return kReplacement;
+        return Replacement;
     }
     return char16_t(static_cast<unsigned char>(output[0]) |
                     (static_cast<unsigned char>(output[1]) << 8));

@@ -9,7 +9,7 @@
 
 namespace dapplex::rtf {
 
-inline constexpr int kWesternCodePage = 1252;
+inline constexpr int WesternCodePage = 1252;
 
 // The code page a \fcharset value stands for, or 0 when the font takes the document's.
 int CodePageForCharset(int charset);
@@ -55,7 +55,7 @@ public:
     CodePage& For(int number);
 
 private:
-    int document_ = kWesternCodePage;
+    int document_ = WesternCodePage;
     std::unordered_map<int, std::unique_ptr<CodePage>> pages_;
 };
 

@@ -36,7 +36,7 @@ void ColorTable::OnText(std::string_view text) {
         if (c != ';') {
             continue;
         }
-        if (colors_.size() < kMaxColors) {
+        if (colors_.size() < MaxColors) {
             colors_.push_back(given_ ? std::optional<Color>(color_) : std::nullopt);
         }
         color_ = {};

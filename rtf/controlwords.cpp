@@ -11,7 +11,7 @@ namespace {
 using Entry = std::pair<std::string_view, Word>;
 
 // clang-format off
-constexpr Entry kWords[] = {
+constexpr Entry Words[] = {
     {"ansi", Word::Ansi}, {"mac", Word::Mac}, {"pc", Word::Pc}, {"pca", Word::Pca},
     {"ansicpg", Word::AnsiCodePage}, {"deff", Word::DefaultFont}, {"uc", Word::UnicodeSkip},
     {"u", Word::Unicode},
@@ -115,21 +115,21 @@ constexpr Entry kWords[] = {
 };
 // clang-format on
 
-constexpr std::size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+constexpr std::size_t WordCount = sizeof(Words) / sizeof(Words[0]);
 
-constexpr std::array<Entry, kWordCount> SortedWords() {
-    std::array<Entry, kWordCount> sorted{};
-    std::copy(std::begin(kWords), std::end(kWords), sorted.begin());
+constexpr std::array<Entry, WordCount> SortedWords() {
+    std::array<Entry, WordCount> sorted{};
+    std::copy(std::begin(Words), std::end(Words), sorted.begin());
     std::sort(sorted.begin(), sorted.end(),
               [](const Entry& a, const Entry& b) { return a.first < b.first; });
     return sorted;
 }
 
-constexpr std::array<Entry, kWordCount> kSorted = SortedWords();
+constexpr std::array<Entry, WordCount> SortedTable = SortedWords();
 
 constexpr bool NamesAreUnique() {
-    for (std::size_t i = 1; i < kSorted.size(); ++i) {
-        if (kSorted[i - 1].first == kSorted[i].first) {
+    for (std::size_t i = 1; i < SortedTable.size(); ++i) {
+        if (SortedTable[i - 1].first == SortedTable[i].first) {
             return false;
         }
     }
@@ -141,9 +141,9 @@ static_assert(NamesAreUnique(), "a control word is listed twice");
 
 Word LookUpWord(std::string_view name) {
     const auto it =
-        std::lower_bound(kSorted.begin(), kSorted.end(), name,
+        std::lower_bound(SortedTable.begin(), SortedTable.end(), name,
                          [](const Entry& e, std::string_view n) { return e.first < n; });
-    if (it != kSorted.end() && it->first == name) {
+    if (it != SortedTable.end() && it->first == name) {
         return it->second;
     }
     return Word::Unknown;

@@ -122,7 +122,7 @@ void Fields::Close() {
 }
 
 std::u16string* Fields::Instruction() {
-    if (open_.empty() || open_.back().instruction.size() >= kMaxFieldInstructionLength) {
+    if (open_.empty() || open_.back().instruction.size() >= MaxFieldInstructionLength) {
         return nullptr;
     }
     return &open_.back().instruction;

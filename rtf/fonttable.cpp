@@ -43,14 +43,14 @@ void FontTable::OnWord(Word word, int param) {
 void FontTable::OnByte(unsigned char byte, CodePages& pages) {
     if (byte == ';') {
         Finish();
-    } else if (pending_ && name_.size() < kMaxFontNameLength) {
+    } else if (pending_ && name_.size() < MaxFontNameLength) {
         // The name is written in the font's own character set.
         pages.For(charset_ >= 0 ? CodePageForCharset(charset_) : 0).Decode(byte, name_);
     }
 }
 
 void FontTable::OnUnit(char16_t unit) {
-    if (pending_ && name_.size() < kMaxFontNameLength) {
+    if (pending_ && name_.size() < MaxFontNameLength) {
         name_.push_back(unit);
     }
 }
@@ -60,7 +60,7 @@ void FontTable::Finish() {
         return;
     }
     pending_ = false;
-    if (codePages_.size() < kMaxFonts || codePages_.count(number_) != 0) {
+    if (codePages_.size() < MaxFonts || codePages_.count(number_) != 0) {
         codePages_[number_] = charset_ >= 0 ? CodePageForCharset(charset_) : 0;
         ++revision_;
         std::u16string_view name = name_;

@@ -9,33 +9,33 @@ namespace dapplex::rtf {
 
 // Real writers nest a few dozen groups; anything deeper is damage or an attack. Groups past this
 // depth are read as skipped, so a million open braces cost a counter, not a million states.
-inline constexpr std::size_t kMaxGroupDepth = 256;
+inline constexpr std::size_t MaxGroupDepth = 256;
 
 // Control words are at most 32 letters long; longer runs of letters are no word we know, and
 // keeping the name short keeps the table lookup cheap.
-inline constexpr std::size_t kMaxControlWordLength = 32;
+inline constexpr std::size_t MaxControlWordLength = 32;
 
 // The largest picture we collect. Beyond this the picture is dropped instead of growing a buffer
 // on the strength of hex digits that never end.
-inline constexpr std::size_t kMaxPictureBytes = 32u * 1024u * 1024u;
+inline constexpr std::size_t MaxPictureBytes = 32u * 1024u * 1024u;
 
 // A field instruction ("HYPERLINK \"...\"") is a short command line; longer text is cut so a
 // field that never closes cannot collect the rest of the file.
-inline constexpr std::size_t kMaxFieldInstructionLength = 8192;
+inline constexpr std::size_t MaxFieldInstructionLength = 8192;
 
 // Font names are short; the table entry is cut past this so a missing ';' costs nothing.
-inline constexpr std::size_t kMaxFontNameLength = 256;
+inline constexpr std::size_t MaxFontNameLength = 256;
 
 // Colour and font tables of real documents hold tens of entries; the rest are ignored.
-inline constexpr std::size_t kMaxColors = 4096;
-inline constexpr std::size_t kMaxFonts = 4096;
+inline constexpr std::size_t MaxColors = 4096;
+inline constexpr std::size_t MaxFonts = 4096;
 
 // Tables wider than this are not laid out sensibly by any viewer; further cells of a row are
 // kept as paragraphs of its last cell.
-inline constexpr std::size_t kMaxTableColumns = 64;
+inline constexpr std::size_t MaxTableColumns = 64;
 
 // How much text the view shows by default. Laying out a QTextDocument costs time linear in its
 // length; this much text still lets the window appear promptly, and the rest is noted as left out.
-inline constexpr std::size_t kDefaultMaxShownCharacters = 1'500'000;
+inline constexpr std::size_t DefaultMaxShownCharacters = 1'500'000;
 
 } // namespace dapplex::rtf

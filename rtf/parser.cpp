@@ -233,7 +233,7 @@ void Parser::OpenGroup() {
         stack_.emplace_back();
         return;
     }
-    if (stack_.size() >= kMaxGroupDepth) {
+    if (stack_.size() >= MaxGroupDepth) {
         skipDepth_ = 1;
         return;
     }
@@ -324,7 +324,7 @@ void Parser::OnWord(const Token& token) {
     switch (word) {
     // Header
     case Word::Ansi:
-        codePages_.SetDocument(kWesternCodePage);
+        codePages_.SetDocument(WesternCodePage);
         break;
     case Word::Mac:
         codePages_.SetDocument(10000);

@@ -15,14 +15,14 @@ namespace dapplex::rtf {
 struct ParseOptions {
     // Text characters (paragraph ends, cells and pictures count one each) reported before the
     // reader stops and marks the result as cut short.
-    std::size_t maxCharacters = kDefaultMaxShownCharacters;
+    std::size_t maxCharacters = DefaultMaxShownCharacters;
 };
 
 enum class Problem : std::uint8_t {
     None,
     NotRtf,        // the input does not start with "{\rtf"; nothing was reported
     MissingBrace,  // the input ended inside a group
-    TooDeep,       // groups nested past kMaxGroupDepth were skipped
+    TooDeep,       // groups nested past MaxGroupDepth were skipped
     InvalidHex,    // a \' not followed by two hexadecimal digits
     BinaryPastEnd, // \bin announced more bytes than the input holds
 };

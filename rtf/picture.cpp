@@ -59,7 +59,7 @@ void PictureReader::OnHex(std::string_view text) {
             nibble_ = value;
             continue;
         }
-        if (data_.size() < kMaxPictureBytes) {
+        if (data_.size() < MaxPictureBytes) {
             data_.push_back(static_cast<char>(nibble_ * 16 + value));
         } else {
             tooLarge_ = true;
@@ -69,7 +69,7 @@ void PictureReader::OnHex(std::string_view text) {
 }
 
 void PictureReader::OnBinary(std::string_view bytes) {
-    const std::size_t room = kMaxPictureBytes - std::min(kMaxPictureBytes, data_.size());
+    const std::size_t room = MaxPictureBytes - std::min(MaxPictureBytes, data_.size());
     if (bytes.size() > room) {
         tooLarge_ = true;
         return;

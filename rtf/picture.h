@@ -1,5 +1,5 @@
 // Reads a picture ({\pict ...}): its kind and sizes from control words and its data from hex
-// digits or \bin, up to kMaxPictureBytes.
+// digits or \bin, up to MaxPictureBytes.
 #pragma once
 
 #include "rtf/controlwords.h"

@@ -10,7 +10,7 @@ void Tables::OnWord(Word word, int param) {
         row_ = RowFormat{};
         break;
     case Word::CellEdge:
-        if (row_.cellRightEdges.size() < kMaxTableColumns) {
+        if (row_.cellRightEdges.size() < MaxTableColumns) {
             row_.cellRightEdges.push_back(param);
         }
         break;

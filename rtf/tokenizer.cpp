@@ -129,7 +129,7 @@ Token Tokenizer::ReadControl(std::size_t start) {
     while (end < input_.size() && IsLetter(input_[end])) {
         ++end;
     }
-    std::string_view name = input_.substr(pos_, std::min(end - pos_, kMaxControlWordLength));
+    std::string_view name = input_.substr(pos_, std::min(end - pos_, MaxControlWordLength));
     pos_ = end;
     Token token{TokenKind::Word, name, 0, false, 0, start};
     const std::size_t digits = ParseParameter(input_.substr(pos_), token.param);

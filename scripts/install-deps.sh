@@ -11,6 +11,8 @@ packages=(
     qt6-wayland
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    # the format check of every C++ file
+    clang-format
     # the start-up benchmark listens for window maps through xcb
     libxcb1-dev
     # the benchmark documents are written by a script

@@ -17,7 +17,7 @@ using namespace testing_support;
 
 // Cases whose pictures are of a kind the view does not draw (metafiles), so the picture
 // placeholder is compared as absent.
-const QStringList kUndrawnPictureCases = {QStringLiteral("rtfjs-wmf-pictures-between-text")};
+const QStringList UndrawnPictureCases = {QStringLiteral("rtfjs-wmf-pictures-between-text")};
 
 // Where a case's notes allow a reader's documented choice, the expectation for that choice.
 // The view hides hidden (\v) text and keeps \caps text as written, drawn in capitals.
@@ -26,7 +26,7 @@ struct Allowance {
     const char* expected;
     const char* allowed;
 };
-const Allowance kAllowances[] = {
+const Allowance Allowances[] = {
     {"rtfjs-word-sample", "And a bit of hidden text.", "And a bit of  text."},
     {"pandoc-word-formatting", "a test of FORMATTING.", "a test of formatting."},
 };
@@ -79,7 +79,7 @@ Outcome RunCase(const QDir& folder) {
         }
     }
 
-    for (const Allowance& allowance : kAllowances) {
+    for (const Allowance& allowance : Allowances) {
         if (folder.dirName() == QLatin1String(allowance.name)) {
             expected.replace(QString::fromUtf8(allowance.expected),
                              QString::fromUtf8(allowance.allowed));
@@ -87,7 +87,7 @@ Outcome RunCase(const QDir& folder) {
     }
     expected = WithoutListLabels(WithPlainSpaces(expected));
     actual = WithoutListLabels(WithPlainSpaces(actual));
-    if (kUndrawnPictureCases.contains(folder.dirName())) {
+    if (UndrawnPictureCases.contains(folder.dirName())) {
         expected.remove(QChar(0xFFFC));
         actual.remove(QChar(0xFFFC));
     }

@@ -146,90 +146,89 @@ TEST_P(RtfCharFormatTest, FormatsTheRun) {
     EXPECT_TRUE(GetParam().holds(FormatOf(document, GetParam().at)));
 }
 
-const std::string kColors = R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})";
+const std::string ColorTable = R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})";
 
 INSTANTIATE_TEST_SUITE_P(
     Snippets, RtfCharFormatTest,
-    testing::Values(CharCase{"Bold", R"({\rtf1 a\b B\b0 c})", u"B"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.fontWeight() == QFont::Bold;
-                             }},
-                    CharCase{"BoldZeroEnds", R"({\rtf1 a\b B\b0 c})", u"c"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.fontWeight() == QFont::Normal;
-                             }},
-                    CharCase{"Italic", R"({\rtf1 {\i I}})", u"I"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.fontItalic();
-                             }},
-                    CharCase{"GroupEndRestoresFormat", R"({\rtf1 {\i I}n})", u"n"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return !f.fontItalic();
-                             }},
-                    CharCase{"Underline", R"({\rtf1 \ul U\ulnone n})", u"U"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.fontUnderline();
-                             }},
-                    CharCase{"UnderlineNoneEnds", R"({\rtf1 \ul U\ulnone n})", u"n"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return !f.fontUnderline();
-                             }},
-                    CharCase{"StrikeThrough", R"({\rtf1 \strike S})", u"S"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.fontStrikeOut();
-                             }},
-                    CharCase{"Superscript", R"({\rtf1 x\super 2\nosupersub y})", u"2"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.verticalAlignment() == QTextCharFormat::AlignSuperScript;
-                             }},
-                    CharCase{"Subscript", R"({\rtf1 H\sub 2})", u"2"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.verticalAlignment() == QTextCharFormat::AlignSubScript;
-                             }},
-                    CharCase{"SmallCapitals", R"({\rtf1 \scaps Small})", u"Small"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.fontCapitalization() == QFont::SmallCaps;
-                             }},
-                    CharCase{"AllCapitals", R"({\rtf1 \caps all})", u"all"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.fontCapitalization() == QFont::AllUppercase;
-                             }},
-                    CharCase{"FontSizeInHalfPoints", R"({\rtf1 \fs25 T})", u"T"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.fontPointSize() == 12.5;
-                             }},
-                    CharCase{"DefaultSizeIsTwelvePoints", R"({\rtf1 T})", u"T"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.fontPointSize() == 12.0;
-                             }},
-                    CharCase{"FontFromTable",
-                             R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\froman Times New Roman;}}\f1 T})",
-                             u"T"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.fontFamilies().toStringList() ==
-                                        QStringList{u"Times New Roman"_qs};
-                             }},
-                    CharCase{"TextColorFromTable", "{\\rtf1" + kColors + "\\cf1 R}", u"R"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.foreground().color() == QColor(255, 0, 0);
-                             }},
-                    CharCase{"ColorZeroIsDefault", "{\\rtf1" + kColors + "\\cf1\\cf0 D}", u"D"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return !f.hasProperty(QTextFormat::ForegroundBrush);
-                             }},
-                    CharCase{"HighlightFromTable", "{\\rtf1" + kColors + "\\highlight2 H}", u"H"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.background().color() == QColor(0, 0, 255);
-                             }},
-                    CharCase{"ColorOutOfTableIsDefault", "{\\rtf1" + kColors + "\\cf99 D}", u"D"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return !f.hasProperty(QTextFormat::ForegroundBrush);
-                             }},
-                    CharCase{"PlainResets", R"({\rtf1 \b\i\fs40 a\plain P})", u"P"_qs,
-                             [](const QTextCharFormat& f) {
-                                 return f.fontWeight() == QFont::Normal && !f.fontItalic() &&
-                                        f.fontPointSize() == 12.0;
-                             }}),
+    testing::Values(
+        CharCase{"Bold", R"({\rtf1 a\b B\b0 c})", u"B"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.fontWeight() == QFont::Bold;
+                 }},
+        CharCase{"BoldZeroEnds", R"({\rtf1 a\b B\b0 c})", u"c"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.fontWeight() == QFont::Normal;
+                 }},
+        CharCase{"Italic", R"({\rtf1 {\i I}})", u"I"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.fontItalic();
+                 }},
+        CharCase{"GroupEndRestoresFormat", R"({\rtf1 {\i I}n})", u"n"_qs,
+                 [](const QTextCharFormat& f) {
+                     return !f.fontItalic();
+                 }},
+        CharCase{"Underline", R"({\rtf1 \ul U\ulnone n})", u"U"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.fontUnderline();
+                 }},
+        CharCase{"UnderlineNoneEnds", R"({\rtf1 \ul U\ulnone n})", u"n"_qs,
+                 [](const QTextCharFormat& f) {
+                     return !f.fontUnderline();
+                 }},
+        CharCase{"StrikeThrough", R"({\rtf1 \strike S})", u"S"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.fontStrikeOut();
+                 }},
+        CharCase{"Superscript", R"({\rtf1 x\super 2\nosupersub y})", u"2"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.verticalAlignment() == QTextCharFormat::AlignSuperScript;
+                 }},
+        CharCase{"Subscript", R"({\rtf1 H\sub 2})", u"2"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.verticalAlignment() == QTextCharFormat::AlignSubScript;
+                 }},
+        CharCase{"SmallCapitals", R"({\rtf1 \scaps Small})", u"Small"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.fontCapitalization() == QFont::SmallCaps;
+                 }},
+        CharCase{"AllCapitals", R"({\rtf1 \caps all})", u"all"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.fontCapitalization() == QFont::AllUppercase;
+                 }},
+        CharCase{"FontSizeInHalfPoints", R"({\rtf1 \fs25 T})", u"T"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.fontPointSize() == 12.5;
+                 }},
+        CharCase{"DefaultSizeIsTwelvePoints", R"({\rtf1 T})", u"T"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.fontPointSize() == 12.0;
+                 }},
+        CharCase{"FontFromTable",
+                 R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\froman Times New Roman;}}\f1 T})", u"T"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.fontFamilies().toStringList() == QStringList{u"Times New Roman"_qs};
+                 }},
+        CharCase{"TextColorFromTable", "{\\rtf1" + ColorTable + "\\cf1 R}", u"R"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.foreground().color() == QColor(255, 0, 0);
+                 }},
+        CharCase{"ColorZeroIsDefault", "{\\rtf1" + ColorTable + "\\cf1\\cf0 D}", u"D"_qs,
+                 [](const QTextCharFormat& f) {
+                     return !f.hasProperty(QTextFormat::ForegroundBrush);
+                 }},
+        CharCase{"HighlightFromTable", "{\\rtf1" + ColorTable + "\\highlight2 H}", u"H"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.background().color() == QColor(0, 0, 255);
+                 }},
+        CharCase{"ColorOutOfTableIsDefault", "{\\rtf1" + ColorTable + "\\cf99 D}", u"D"_qs,
+                 [](const QTextCharFormat& f) {
+                     return !f.hasProperty(QTextFormat::ForegroundBrush);
+                 }},
+        CharCase{"PlainResets", R"({\rtf1 \b\i\fs40 a\plain P})", u"P"_qs,
+                 [](const QTextCharFormat& f) {
+                     return f.fontWeight() == QFont::Normal && !f.fontItalic() &&
+                            f.fontPointSize() == 12.0;
+                 }}),
     [](const testing::TestParamInfo<CharCase>& info) { return info.param.name; });
 
 // ---- Paragraph formatting
@@ -480,7 +479,7 @@ TEST(RtfTableTest, OverWideRowIsCappedAndKeepsItsText) {
     Load(rtf, document);
     QTextTable* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->columns(), int(rtf::kMaxTableColumns));
+    EXPECT_EQ(table->columns(), int(rtf::MaxTableColumns));
     EXPECT_TRUE(document.toPlainText().contains(u"c199"_qs));
     EXPECT_TRUE(document.toPlainText().endsWith(u"end"_qs));
 }

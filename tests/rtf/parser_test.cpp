@@ -96,7 +96,7 @@ std::function<std::string()> Literal(std::string input) {
 }
 
 // A PNG signature and header claiming 1,000,000 x 1,000,000 pixels.
-const std::string kHugePngHex = "89504e470d0a1a0a0000000d49484452000f4240000f424008060000001d";
+const std::string HugePngHex = "89504e470d0a1a0a0000000d49484452000f4240000f424008060000001d";
 
 class RtfHostileInputTest : public testing::TestWithParam<HostileCase> {};
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Problem::None, u" x"},
         HostileCase{"HugeDimensionPicture",
                     [] {
-                        return "{\\rtf1 {\\pict\\pngblip\\picw1000000\\pich1000000 " + kHugePngHex +
+                        return "{\\rtf1 {\\pict\\pngblip\\picw1000000\\pich1000000 " + HugePngHex +
                                "}}";
                     },
                     Problem::None, u"#"},
@@ -185,15 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
                     u"x"}),
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
-// A picture is collected up to kMaxPictureBytes and dropped past it, whatever its data holds.
+// A picture is collected up to MaxPictureBytes and dropped past it, whatever its data holds.
 TEST(RtfPictureLimitTest, PictureOfTheLimitIsReportedAndOneBytePastItIsDropped) {
-    for (const std::size_t size : {kMaxPictureBytes, kMaxPictureBytes + 1}) {
+    for (const std::size_t size : {MaxPictureBytes, MaxPictureBytes + 1}) {
         SCOPED_TRACE(size);
         const std::string document = "{\\rtf1 a{\\pict\\pngblip\\bin" + std::to_string(size) + " " +
                                      std::string(size, '\x89') + "}b}";
         RecordingSink sink;
         EXPECT_EQ(Parse(document, sink).problem, Problem::None);
-        const bool kept = size <= kMaxPictureBytes;
+        const bool kept = size <= MaxPictureBytes;
         EXPECT_EQ(sink.images, kept ? 1 : 0);
         EXPECT_EQ(sink.imageBytes, kept ? size : 0u);
         EXPECT_EQ(sink.text, kept ? u"a#b" : u"ab");
@@ -206,8 +206,8 @@ TEST(RtfHostileInputTest, VeryLargeDocumentIsCutAtTheLimit) {
     RecordingSink sink;
     const ParseResult result = Parse(document, sink);
     EXPECT_TRUE(result.cutShort);
-    EXPECT_EQ(result.characters, kDefaultMaxShownCharacters);
-    EXPECT_EQ(sink.text.size(), kDefaultMaxShownCharacters);
+    EXPECT_EQ(result.characters, DefaultMaxShownCharacters);
+    EXPECT_EQ(sink.text.size(), DefaultMaxShownCharacters);
     EXPECT_EQ(sink.text.substr(0, 27), u"Lorem ipsum dolor sit amet\n");
     EXPECT_EQ(sink.ends, 1);
 }

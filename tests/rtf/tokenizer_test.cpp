@@ -30,19 +30,19 @@ TEST_P(ParameterTest, ParsesSignedAndSaturates) {
     }
 }
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Largest = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Smallest = std::numeric_limits<std::int32_t>::min();
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, ParameterTest,
     testing::Values(ParameterCase{"Positive", "720x", 3, 720},
                     ParameterCase{"Negative", "-3913?", 5, -3913}, ParameterCase{"Zero", "0", 1, 0},
-                    ParameterCase{"LargestFits", "2147483647", 10, kMax},
-                    ParameterCase{"SmallestFits", "-2147483648", 11, kMin},
-                    ParameterCase{"OneTooLargeSaturates", "2147483648", 10, kMax},
-                    ParameterCase{"OneTooSmallSaturates", "-2147483649", 11, kMin},
+                    ParameterCase{"LargestFits", "2147483647", 10, Largest},
+                    ParameterCase{"SmallestFits", "-2147483648", 11, Smallest},
+                    ParameterCase{"OneTooLargeSaturates", "2147483648", 10, Largest},
+                    ParameterCase{"OneTooSmallSaturates", "-2147483649", 11, Smallest},
                     ParameterCase{"SixtyFourBitOverflowSaturates", "99999999999999999999999999", 26,
-                                  kMax},
+                                  Largest},
                     ParameterCase{"LoneMinusIsNoNumber", "-x", 0, 0},
                     ParameterCase{"LettersAreNoNumber", "abc", 0, 0},
                     ParameterCase{"EmptyIsNoNumber", "", 0, 0}),

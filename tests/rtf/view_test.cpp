@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RichTextViewTest, VeryLongDocumentIsShownInPartWithANote) {
     QByteArray rtf = "{\\rtf1 ";
     const QByteArray paragraph = "A line of a very long document.\\par ";
-    while (rtf.size() < qsizetype(rtf::kDefaultMaxShownCharacters) * 2) {
+    while (rtf.size() < qsizetype(rtf::DefaultMaxShownCharacters) * 2) {
         rtf += paragraph;
     }
     rtf += "The end.}";
@@ -157,7 +157,7 @@ TEST_P(RichTextViewClickTest, OnlyAClickOnASafeLinkOpensIt) {
     }
 }
 
-const QString kLinks = QStringLiteral(
+const QString LinkDocument = QStringLiteral(
     R"rtf({\rtf1 {\field{\*\fldinst HYPERLINK "https://example.org/"}{\fldrslt web}})rtf"
     R"rtf( {\field{\*\fldinst HYPERLINK "mailto:someone@example.org"}{\fldrslt mail}})rtf"
     R"rtf( {\field{\*\fldinst HYPERLINK "file:///etc/passwd"}{\fldrslt file}})rtf"
@@ -166,13 +166,13 @@ const QString kLinks = QStringLiteral(
 
 INSTANTIATE_TEST_SUITE_P(
     Links, RichTextViewClickTest,
-    testing::Values(ClickCase{"WebLink", kLinks, QStringLiteral("web"),
+    testing::Values(ClickCase{"WebLink", LinkDocument, QStringLiteral("web"),
                               QStringLiteral("https://example.org/")},
-                    ClickCase{"MailLink", kLinks, QStringLiteral("mail"),
+                    ClickCase{"MailLink", LinkDocument, QStringLiteral("mail"),
                               QStringLiteral("mailto:someone@example.org")},
-                    ClickCase{"FileLink", kLinks, QStringLiteral("file"), {}},
-                    ClickCase{"ScriptLink", kLinks, QStringLiteral("script"), {}},
-                    ClickCase{"PlainText", kLinks, QStringLiteral("plain"), {}},
+                    ClickCase{"FileLink", LinkDocument, QStringLiteral("file"), {}},
+                    ClickCase{"ScriptLink", LinkDocument, QStringLiteral("script"), {}},
+                    ClickCase{"PlainText", LinkDocument, QStringLiteral("plain"), {}},
                     ClickCase{"ScriptAnchorInHtml",
                               QStringLiteral("<p><a href=\"javascript:alert(1)\">script</a></p>"),
                               QStringLiteral("script"),

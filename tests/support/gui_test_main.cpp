@@ -1,6 +1,5 @@
 // Runs the tests inside a QApplication, which widgets, fonts and images need.
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[]) {
