@@ -1,6 +1,7 @@
 #include "platform/richtextview.h"
 
 #include "platform/filebytes.h"
+#include "platform/linkpolicy.h"
 #include "platform/rtfdocumentbuilder.h"
 #include "rtf/limits.h"
 
@@ -54,9 +55,7 @@ RichTextView::LinkOpener RichTextView::SetLinkOpener(LinkOpener opener) {
 }
 
 void RichTextView::OnAnchorClicked(const QUrl& url) {
-    const QString scheme = url.scheme();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-        scheme != QLatin1String("mailto")) {
+    if (!IsOpenableLink(url)) {
         return;
     }
     if (InstalledOpener()) {
@@ -122,8 +121,8 @@ void RichTextView::ShowDocument(QTextDocument* document) {
 
 void RichTextView::ShowProblem(const QString& path, const QString& reason) {
     auto* document = new QTextDocument(this);
-    document->setPlainText(
-        tr("The welcome document could not be shown.\n\n%1\n\n%2").arg(path, reason));
+    const QString heading = problemHeading_.isEmpty() ? QString() : problemHeading_ + u"\n\n"_qs;
+    document->setPlainText(heading + path + u"\n\n"_qs + reason);
     ShowDocument(document);
 }
 

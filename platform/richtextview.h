@@ -21,6 +21,10 @@ public:
     // reason, and returns false.
     bool LoadFile(const QString& path);
 
+    // The first line of what the view shows in place of a file it cannot show; its owner
+    // says what the document was for.
+    void SetProblemHeading(const QString& heading) { problemHeading_ = heading; }
+
     // Links open only when clicked, and only for http, https and mailto targets. Tests install
     // a handler to see what would be opened; an empty handler restores the desktop's browser.
     // Returns the handler that was installed before.
@@ -33,6 +37,7 @@ private:
     void ShowDocument(QTextDocument* document);
 
     QTextDocument* shown_ = nullptr;
+    QString problemHeading_;
 };
 
 } // namespace dapplex

@@ -1,5 +1,6 @@
 #include "platform/rtfdocumentbuilder.h"
 
+#include "platform/linkpolicy.h"
 #include "platform/twips.h"
 
 #include <QBrush>
@@ -21,6 +22,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace dapplex {
@@ -88,13 +90,6 @@ QTextBlockFormat ToBlockFormat(const rtf::ParagraphFormat& format) {
     return block;
 }
 
-// Only links the desktop can open safely become anchors.
-bool IsOpenableLink(const QUrl& url) {
-    const QString scheme = url.scheme();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                             scheme == QLatin1String("mailto"));
-}
-
 } // namespace
 
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument* document)
@@ -112,7 +107,7 @@ void RtfDocumentBuilder::Font(int number, std::u16string_view name, rtf::FontFam
 }
 
 const QTextCharFormat& RtfDocumentBuilder::CharFormat(const rtf::CharFormat& format,
-                                                      std::string_view link) {
+                                                      std::u16string_view link) {
     if (haveLastFormat_ && format == lastFormat_ && link == lastLink_) {
         return lastQtFormat_;
     }
@@ -174,7 +169,7 @@ const QTextCharFormat& RtfDocumentBuilder::CharFormat(const rtf::CharFormat& for
         qt.setBackground(ToQColor(*format.highlight));
     }
     if (!link.empty()) {
-        const QUrl url = QUrl::fromEncoded(QByteArray(link.data(), qsizetype(link.size())));
+        const QUrl url(ToQString(link));
         if (IsOpenableLink(url)) {
             qt.setAnchor(true);
             qt.setAnchorHref(url.toString(QUrl::FullyEncoded));
@@ -195,37 +190,86 @@ const QTextCharFormat& RtfDocumentBuilder::CharFormat(const rtf::CharFormat& for
     return lastQtFormat_;
 }
 
-void RtfDocumentBuilder::OpenPendingBlock() {
-    if (cellPending_) {
-        // Moving on only now keeps a row's last cell mark from adding an empty column.
-        cellPending_ = false;
-        const int columns = table_->columns();
-        if (column_ < columns || columns < int(rtf::MaxTableColumns)) {
-            if (column_ >= columns) {
-                table_->appendColumns(1);
-            }
-            MoveToCell(row_, column_);
-        } else {
-            // Later cells of an over-wide row become paragraphs of its last cell.
-            column_ = columns - 1;
-            cursor_ = table_->cellAt(row_, column_).lastCursorPosition();
-            blockPending_ = true;
-        }
-    }
-    if (blockPending_) {
+// ---- Blocks
+
+void RtfDocumentBuilder::BeginParagraph() {
+    // A new container (the document, a cell, the space after a table) holds an empty block
+    // already; the first paragraph takes it.
+    if (!std::exchange(atEmptyBlock_, false)) {
         cursor_.insertBlock();
-        blockPending_ = false;
     }
 }
 
+void RtfDocumentBuilder::EndParagraph(const rtf::ParagraphFormat& format) {
+    cursor_.setBlockFormat(ToBlockFormat(format));
+}
+
+void RtfDocumentBuilder::BeginTable() {
+    table_ = nullptr; // made at its first row, which gives the column widths
+}
+
+void RtfDocumentBuilder::EndTable() {
+    if (table_ == nullptr) {
+        return;
+    }
+    cursor_ = table_->lastCursorPosition();
+    cursor_.movePosition(QTextCursor::NextBlock);
+    atEmptyBlock_ = true;
+    table_ = nullptr;
+}
+
+void RtfDocumentBuilder::BeginRow(const rtf::RowFormat& row) {
+    const int columns = std::max<int>(1, int(row.cellRightEdges.size()));
+    if (table_ == nullptr) {
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellPadding(3);
+        format.setCellSpacing(0);
+        std::vector<QTextLength> widths;
+        int previous = row.leftEdge;
+        for (const int edge : row.cellRightEdges) {
+            widths.emplace_back(QTextLength::FixedLength, std::max(8, Pixels(edge - previous)));
+            previous = edge;
+        }
+        if (!widths.empty()) {
+            format.setColumnWidthConstraints(QList<QTextLength>(widths.begin(), widths.end()));
+        }
+        table_ = cursor_.insertTable(1, columns, format);
+        row_ = 0;
+    } else {
+        table_->appendRows(1);
+        ++row_;
+        if (table_->columns() < columns) {
+            table_->appendColumns(columns - table_->columns());
+        }
+    }
+    column_ = -1;
+}
+
+void RtfDocumentBuilder::EndRow() {}
+
+void RtfDocumentBuilder::BeginCell() {
+    ++column_;
+    if (column_ >= table_->columns()) {
+        table_->appendColumns(1);
+    }
+    cursor_ = table_->cellAt(row_, column_).firstCursorPosition();
+    atEmptyBlock_ = true;
+}
+
+void RtfDocumentBuilder::EndCell() {}
+
+// ---- Content
+
 void RtfDocumentBuilder::Text(std::u16string_view text, const rtf::CharFormat& format,
-                              std::string_view link) {
-    OpenPendingBlock();
+                              std::u16string_view link) {
     cursor_.insertText(ToQString(text), CharFormat(format, link));
 }
 
 void RtfDocumentBuilder::Image(const rtf::Picture& picture, const rtf::CharFormat& format,
-                               std::string_view link) {
+                               std::u16string_view link) {
     QByteArray data = QByteArray::fromRawData(picture.data.data(), qsizetype(picture.data.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -234,12 +278,10 @@ void RtfDocumentBuilder::Image(const rtf::Picture& picture, const rtf::CharForma
     const qint64 pixels = qint64(claimed.width()) * claimed.height();
     if (!claimed.isValid() || pixels <= 0 || pixels > MaxImagePixels ||
         imagePixels_ + pixels > MaxDocumentImagePixels) {
-        ++skippedPictures_;
         return;
     }
     const QImage image = reader.read();
     if (image.isNull()) {
-        ++skippedPictures_;
         return;
     }
     imagePixels_ += pixels;
@@ -264,92 +306,14 @@ void RtfDocumentBuilder::Image(const rtf::Picture& picture, const rtf::CharForma
     imageFormat.setName(name);
     imageFormat.setWidth(width);
     imageFormat.setHeight(height);
-    OpenPendingBlock();
     cursor_.insertImage(imageFormat);
 }
 
-void RtfDocumentBuilder::ParagraphEnd(const rtf::ParagraphFormat& format) {
-    OpenPendingBlock();
-    cursor_.setBlockFormat(ToBlockFormat(format));
-    blockPending_ = true;
-}
-
-void RtfDocumentBuilder::MoveToCell(int row, int column) {
-    cursor_ = table_->cellAt(row, column).firstCursorPosition();
-    blockPending_ = false;
-}
-
-void RtfDocumentBuilder::RowStart(const rtf::RowFormat& row) {
-    const int columns = std::max<int>(1, int(row.cellRightEdges.size()));
-    if (table_ == nullptr) {
-        QTextTableFormat format;
-        format.setBorder(1);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderCollapse(true);
-        format.setCellPadding(3);
-        format.setCellSpacing(0);
-        std::vector<QTextLength> widths;
-        int previous = row.leftEdge;
-        for (const int edge : row.cellRightEdges) {
-            widths.emplace_back(QTextLength::FixedLength, std::max(8, Pixels(edge - previous)));
-            previous = edge;
-        }
-        if (!widths.empty()) {
-            format.setColumnWidthConstraints(QList<QTextLength>(widths.begin(), widths.end()));
-        }
-        // A paragraph that ended just before the table stays a paragraph of its own.
-        blockPending_ = false;
-        table_ = cursor_.insertTable(1, columns, format);
-        row_ = 0;
-    } else {
-        table_->appendRows(1);
-        ++row_;
-        if (table_->columns() < columns) {
-            table_->appendColumns(columns - table_->columns());
-        }
-    }
-    column_ = 0;
-    cellPending_ = false;
-    MoveToCell(row_, column_);
-}
-
-void RtfDocumentBuilder::CellEnd(const rtf::ParagraphFormat& format) {
-    if (table_ == nullptr) {
-        return;
-    }
-    OpenPendingBlock();
-    cursor_.setBlockFormat(ToBlockFormat(format));
-    ++column_;
-    cellPending_ = true;
-}
-
-void RtfDocumentBuilder::RowEnd() {}
-
-void RtfDocumentBuilder::TableEnd() {
-    if (table_ == nullptr) {
-        return;
-    }
-    cursor_ = table_->lastCursorPosition();
-    cursor_.movePosition(QTextCursor::NextBlock);
-    table_ = nullptr;
-    cellPending_ = false;
-    blockPending_ = false;
-}
-
-void RtfDocumentBuilder::DocumentEnd(const rtf::ParagraphFormat& format) {
-    if (!blockPending_ && table_ == nullptr) {
-        cursor_.setBlockFormat(ToBlockFormat(format));
-    }
-}
+void RtfDocumentBuilder::EndDocument() {}
 
 rtf::ParseResult LoadRtf(std::string_view bytes, QTextDocument* document,
                          const rtf::ParseOptions& options) {
     document->clear();
-    if (!rtf::LooksLikeRtf(bytes)) {
-        rtf::ParseResult result;
-        result.problem = rtf::Problem::NotRtf;
-        return result;
-    }
     // Building a document nobody will undo: keeping undo steps would double the memory.
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -23,43 +24,41 @@ public:
     explicit RtfDocumentBuilder(QTextDocument* document);
 
     void Font(int number, std::u16string_view name, rtf::FontFamily family) override;
+    void BeginParagraph() override;
+    void EndParagraph(const rtf::ParagraphFormat& format) override;
+    void BeginTable() override;
+    void EndTable() override;
+    void BeginRow(const rtf::RowFormat& row) override;
+    void EndRow() override;
+    void BeginCell() override;
+    void EndCell() override;
     void Text(std::u16string_view text, const rtf::CharFormat& format,
-              std::string_view link) override;
+              std::u16string_view link) override;
     void Image(const rtf::Picture& picture, const rtf::CharFormat& format,
-               std::string_view link) override;
-    void ParagraphEnd(const rtf::ParagraphFormat& format) override;
-    void RowStart(const rtf::RowFormat& row) override;
-    void CellEnd(const rtf::ParagraphFormat& format) override;
-    void RowEnd() override;
-    void TableEnd() override;
-    void DocumentEnd(const rtf::ParagraphFormat& format) override;
-
-    // Pictures that were left out because they were damaged or too large to decode.
-    int SkippedPictures() const { return skippedPictures_; }
+               std::u16string_view link) override;
+    void EndDocument() override;
 
 private:
-    const QTextCharFormat& CharFormat(const rtf::CharFormat& format, std::string_view link);
-    void OpenPendingBlock();
-    void MoveToCell(int row, int column);
+    const QTextCharFormat& CharFormat(const rtf::CharFormat& format, std::u16string_view link);
 
     QTextDocument* document_;
     QTextCursor cursor_;
-    bool blockPending_ = false; // a paragraph ended; the next content opens a new block
+    // The cursor stands in the empty block a new container starts with, which the next
+    // paragraph takes instead of adding one.
+    bool atEmptyBlock_ = true;
 
     std::unordered_map<int, QString> fontFamilies_;
     rtf::CharFormat lastFormat_;
-    std::string lastLink_;
+    std::u16string lastLink_;
     QTextCharFormat lastQtFormat_;
     bool haveLastFormat_ = false;
 
     QTextTable* table_ = nullptr;
     int row_ = -1;
-    int column_ = 0;
-    bool cellPending_ = false; // a cell ended; the next content goes to the next cell
+    int column_ = -1;
 
     int images_ = 0;
     long long imagePixels_ = 0;
-    int skippedPictures_ = 0;
 };
 
 // Replaces document's content with the RTF document in bytes. When bytes are not RTF the

@@ -2,43 +2,14 @@
 
 #include "rtf/limits.h"
 
+#include <utility>
+
 namespace dapplex::rtf {
 
 namespace {
 
 bool IsSpace(char16_t c) {
     return c == ' ' || c == '\t';
-}
-
-std::string ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
 }
 
 // The target of a HYPERLINK field instruction, or nothing for other fields and for links
@@ -136,15 +107,15 @@ std::optional<Fields::Result> Fields::BeginResult() {
     if (!field.resolved) {
         field.resolved = true;
         if (auto target = HyperlinkTarget(field.instruction)) {
-            links_.push_back(ToUtf8(*target));
+            links_.push_back(std::move(*target));
             field.link = static_cast<int>(links_.size() - 1);
         }
     }
     return Result{field.outer, field.link};
 }
 
-std::string_view Fields::Link(int link) const {
-    return link >= 0 ? std::string_view(links_[std::size_t(link)]) : std::string_view();
+std::u16string_view Fields::Link(int link) const {
+    return link >= 0 ? std::u16string_view(links_[std::size_t(link)]) : std::u16string_view();
 }
 
 } // namespace dapplex::rtf

@@ -31,8 +31,8 @@ public:
     // no field is open.
     std::optional<Result> BeginResult();
 
-    // The UTF-8 target of link, or empty for -1. It stays valid while the reader runs.
-    std::string_view Link(int link) const;
+    // The target of link, or empty for -1. It stays valid while the reader runs.
+    std::u16string_view Link(int link) const;
 
 private:
     struct Field {
@@ -42,7 +42,7 @@ private:
         int link = -1;
     };
     std::vector<Field> open_;
-    std::deque<std::string> links_; // a deque keeps the views Link hands out valid
+    std::deque<std::u16string> links_; // a deque keeps the views Link hands out valid
 };
 
 } // namespace dapplex::rtf

@@ -1,5 +1,13 @@
 // The reader reports a document as a stream of events to a Sink, in reading order. A sink
 // builds whatever it likes from them; the reader itself keeps no model of the document.
+//
+// Blocks come as Begin/End pairs, properly nested, so a sink needs no guesswork to rebuild the
+// document's shape:
+//   document := (paragraph | table)*
+//   table    := row+        row := cell+        cell := paragraph+
+//   paragraph := (Text | Image)*
+// Text and pictures come only inside a paragraph. A paragraph's format is known only at its
+// end, as RTF gives it at the paragraph mark.
 #pragma once
 
 #include "rtf/formats.h"
@@ -12,24 +20,29 @@ class Sink {
 public:
     virtual ~Sink() = default;
 
-    // A font table entry; name is empty when the entry names none.
+    // A font table entry; name is empty when the entry names none. Comes before the text that
+    // uses the font.
     virtual void Font(int number, std::u16string_view name, FontFamily family) = 0;
+
+    virtual void BeginParagraph() = 0;
+    virtual void EndParagraph(const ParagraphFormat& format) = 0;
+    virtual void BeginTable() = 0;
+    virtual void EndTable() = 0;
+    // The row's cell edges, as far as the document defined them before the row began.
+    virtual void BeginRow(const RowFormat& row) = 0;
+    virtual void EndRow() = 0;
+    virtual void BeginCell() = 0;
+    virtual void EndCell() = 0;
+
     // A run of text in one format. link is the target of the hyperlink it belongs to, or empty.
     virtual void Text(std::u16string_view text, const CharFormat& format,
-                      std::string_view link) = 0;
-    // A PNG or JPEG picture at the current position; other kinds are not reported.
-    virtual void Image(const Picture& picture, const CharFormat& format, std::string_view link) = 0;
-    // The current paragraph ends with this format; the next content opens a new one.
-    virtual void ParagraphEnd(const ParagraphFormat& format) = 0;
-    // A table row begins (the first of a table opens the table); content goes to its first cell.
-    virtual void RowStart(const RowFormat& row) = 0;
-    // The current cell ends with its last paragraph in this format; content goes to the next.
-    virtual void CellEnd(const ParagraphFormat& format) = 0;
-    virtual void RowEnd() = 0;
-    // Content after this goes below the table.
-    virtual void TableEnd() = 0;
-    // The input is over; format is the one in force for a last paragraph left without \par.
-    virtual void DocumentEnd(const ParagraphFormat& format) = 0;
+                      std::u16string_view link) = 0;
+    // A PNG or JPEG picture; other kinds are not reported.
+    virtual void Image(const Picture& picture, const CharFormat& format,
+                       std::u16string_view link) = 0;
+
+    // The input is over; every block begun has been ended.
+    virtual void EndDocument() = 0;
 };
 
 } // namespace dapplex::rtf

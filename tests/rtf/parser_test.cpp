@@ -1,34 +1,65 @@
 // The reader without Qt: what it reports to a sink, and how it comes through hostile input.
 #include "rtf/parser.h"
+#include "tests/support/sinkprotocol.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace dapplex::rtf {
 namespace {
 
-// Keeps the text as UTF-16 with '\n' for paragraph ends and '|' for cell ends, and counts the
-// rest.
+// Keeps the text as UTF-16, with '\n' between the paragraphs of the document or of a cell, '|'
+// after each cell and '#' for a picture, counts the rest, and fails the test when the events
+// break the sink protocol.
 class RecordingSink : public Sink {
 public:
+    using Event = testing_support::SinkProtocol::Event;
+
     void Font(int, std::u16string_view, FontFamily) override { ++fonts; }
-    void Text(std::u16string_view t, const CharFormat& format, std::string_view) override {
+    void BeginParagraph() override {
+        Take(Event::BeginParagraph);
+        if (paragraphs_.back()++ > 0) {
+            text.push_back(u'\n');
+        }
+    }
+    void EndParagraph(const ParagraphFormat&) override { Take(Event::EndParagraph); }
+    void BeginTable() override { Take(Event::BeginTable); }
+    void EndTable() override {
+        Take(Event::EndTable);
+        ++tables;
+    }
+    void BeginRow(const RowFormat&) override {
+        Take(Event::BeginRow);
+        ++rows;
+    }
+    void EndRow() override { Take(Event::EndRow); }
+    void BeginCell() override {
+        Take(Event::BeginCell);
+        paragraphs_.push_back(0);
+    }
+    void EndCell() override {
+        Take(Event::EndCell);
+        paragraphs_.pop_back();
+        text.push_back(u'|');
+    }
+    void Text(std::u16string_view t, const CharFormat& format, std::u16string_view) override {
+        Take(Event::Content);
         text.append(t);
         last = format;
     }
-    void Image(const Picture& picture, const CharFormat&, std::string_view) override {
+    void Image(const Picture& picture, const CharFormat&, std::u16string_view) override {
+        Take(Event::Content);
         ++images;
         imageBytes += picture.data.size();
         text.push_back(u'#');
     }
-    void ParagraphEnd(const ParagraphFormat&) override { text.push_back(u'\n'); }
-    void RowStart(const RowFormat&) override { ++rows; }
-    void CellEnd(const ParagraphFormat&) override { text.push_back(u'|'); }
-    void RowEnd() override {}
-    void TableEnd() override { ++tables; }
-    void DocumentEnd(const ParagraphFormat&) override { ++ends; }
+    void EndDocument() override {
+        Take(Event::EndDocument);
+        ++ends;
+    }
 
     std::u16string text;
     CharFormat last;
@@ -38,6 +69,16 @@ public:
     int rows = 0;
     int tables = 0;
     int ends = 0;
+
+private:
+    void Take(Event event) {
+        if (!protocol_.Take(event)) {
+            ADD_FAILURE() << "sink protocol broken: " << protocol_.Problem();
+        }
+    }
+
+    testing_support::SinkProtocol protocol_;
+    std::vector<int> paragraphs_{0}; // begun so far in each container, the document's first
 };
 
 TEST(RtfParserTest, ReportsTablesAsRowsAndCells) {
@@ -46,6 +87,39 @@ TEST(RtfParserTest, ReportsTablesAsRowsAndCells) {
     EXPECT_EQ(sink.text, u"a|b|after");
     EXPECT_EQ(sink.rows, 1);
     EXPECT_EQ(sink.tables, 1);
+}
+
+TEST(RtfParserTest, ReportsBlocksInPairsForEveryShapeOfTable) {
+    // Rows without \row, content after the last \cell, a table at the very end, an
+    // over-wide row, a paragraph left open before a table: the sink still sees pairs.
+    const char* documents[] = {
+        R"({\rtf1 x\trowd\cellx100\intbl a\cell b\row})",
+        R"({\rtf1\trowd\cellx100\intbl a\cell\trowd\intbl b\cell\trowd\intbl c\cell})",
+        R"({\rtf1\intbl a\cell\row\pard\intbl b\cell\row})",
+        R"({\rtf1 \cell\cell\row\row\par})",
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        RecordingSink sink;
+        Parse(document, sink);
+        EXPECT_EQ(sink.ends, 1);
+    }
+}
+
+TEST(RtfParserTest, CellsPastTheColumnLimitBecomeParagraphsOfTheLastCell) {
+    std::string document = "{\\rtf1\\trowd";
+    for (std::size_t i = 0; i < MaxTableColumns + 2; ++i) {
+        document += "\\intbl c\\cell ";
+    }
+    document += "\\row}";
+    RecordingSink sink;
+    Parse(document, sink);
+    std::u16string expected;
+    for (std::size_t i = 0; i + 1 < MaxTableColumns; ++i) {
+        expected += u"c|";
+    }
+    expected += u"c\nc\nc|";
+    EXPECT_EQ(sink.text, expected);
 }
 
 TEST(RtfParserTest, StopsAtTheCharacterLimitAndSaysSo) {

@@ -148,6 +148,7 @@ void Form1::CreateWelcomePage() {
     RTBox = Named(new RichTextView(Picture1[0]), "RTBox");
     RTBox->setGeometry(TwipsRect(135, 90, 6270, 2310));
     RTBox->setAccessibleName(tr("Welcome"));
+    RTBox->SetProblemHeading(tr("The welcome document could not be shown."));
 }
 
 void Form1::CreateGeneratorPage() {
