@@ -36,9 +36,9 @@ private:
 
     QWidget* owner_;
     TargetLists lists_;
-    ChannelSliders* picture2_ = nullptr;
-    QFrame* picture1_ = nullptr;
-    QPushButton* command1_ = nullptr;
+    ChannelSliders* Picture2 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QPushButton* Command1 = nullptr;
     bool loaded_ = false;
 };
 
