@@ -13,75 +13,32 @@
 namespace dapplex {
 namespace {
 
-// ---- what the preview shows for a set of choices -------------------------------------------
+// ---- what the preview shows of the rating ----------------------------------------------------
+// The rules and their sentences are tested in tests/core/pagerating_test.cpp; these check that
+// the widget shows them: colors as QColor, the verdict as the badge, the sentence as tooltip
+// text and accessible description.
 
-struct StateCase {
-    const char* name;
-    const char* followed;
-    const char* unfollowed;
-    const char* background;
-    const char* text;
-    bool graphicBackground;
-    // Expected colors as #RRGGBB, "" where the sample is drawn as a dashed outline.
-    const char* textColor;
-    const char* linkColor;
-    const char* visitedColor;
-    const char* backgroundColor;
-    const char* badge;
-    bool linksAlike;
-};
-
-// Rows print as their names in test listings.
-void PrintTo(const StateCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
-std::optional<QColor> Expected(const char* name) {
-    return *name ? std::optional<QColor>(QColor(QString::fromLatin1(name))) : std::nullopt;
-}
-
-class ColorPreviewStateTest : public testing::TestWithParam<StateCase> {};
-
-TEST_P(ColorPreviewStateTest, ShowsAndRatesTheChoices) {
-    const StateCase& c = GetParam();
+TEST(ColorPreviewTest, ShowsTheRatedColorsAndVerdict) {
     ColorPreview preview;
-    preview.SetChoices(PreviewChoices::FromEntries(c.followed, c.unfollowed, c.background, c.text,
-                                                   c.graphicBackground));
-    EXPECT_EQ(preview.TextColor(), Expected(c.textColor));
-    EXPECT_EQ(preview.LinkColor(), Expected(c.linkColor));
-    EXPECT_EQ(preview.VisitedColor(), Expected(c.visitedColor));
-    EXPECT_EQ(preview.BackgroundColor(), Expected(c.backgroundColor));
-    EXPECT_EQ(preview.ShowsPicturePattern(), c.graphicBackground);
-    EXPECT_EQ(preview.BadgeText(), QString::fromLatin1(c.badge));
-    EXPECT_EQ(preview.WarnsLinksAlike(), c.linksAlike);
+    preview.SetChoices(PreviewChoices::FromEntries("Red", "#0a10ff", "White", "#777777", false));
+    EXPECT_EQ(preview.VisitedColor(), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(preview.LinkColor(), QColor(0x0A, 0x10, 0xFF));
+    EXPECT_EQ(preview.BackgroundColor(), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(preview.TextColor(), QColor(0x77, 0x77, 0x77));
+    EXPECT_FALSE(preview.ShowsPicturePattern());
+    EXPECT_EQ(preview.BadgeText(), "large text only");
+    EXPECT_FALSE(preview.WarnsLinksAlike());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, ColorPreviewStateTest,
-    testing::Values(StateCase{"RedBlueWhiteBlack", "Red", "Blue", "White", "Black", false,
-                              "#000000", "#0000FF", "#FF0000", "#FFFFFF", "AAA", false},
-                    StateCase{"YellowTextOnWhiteIsLow", "Red", "Blue", "White", "Yellow", false,
-                              "#FFFF00", "#0000FF", "#FF0000", "#FFFFFF", "low", false},
-                    StateCase{"GrayTextIsLargeTextOnly", "Red", "Blue", "White", "#777777", false,
-                              "#777777", "#0000FF", "#FF0000", "#FFFFFF", "large text only", false},
-                    StateCase{"WhiteOnBrownIsAAA", "Red", "Blue", "Brown", "White", false,
-                              "#FFFFFF", "#0000FF", "#FF0000", "#A62A2A", "AAA", false},
-                    StateCase{"PictureHidesTheBackgroundList", "Red", "Blue", "White", "Black",
-                              true, "#000000", "#0000FF", "#FF0000", "", "", false},
-                    StateCase{"PictureStillComparesTheLinks", "Purple", "Red", "", "Black", true,
-                              "#000000", "#FF0000", "#FF00FF", "", "", true},
-                    StateCase{"NothingChosen", "", "", "", "", false, "", "", "", "", "", false},
-                    StateCase{"CustomColorEntryIsNoChoice", "Custom Color", "Blue", "White",
-                              "Custom Color", false, "", "#0000FF", "", "#FFFFFF", "", false},
-                    StateCase{"VerbatimEntryCannotBePainted", "Red", "Blue", "x#y", "Black", false,
-                              "#000000", "#0000FF", "#FF0000", "", "", false},
-                    StateCase{"LowerCaseCustomValue", "Red", "#0a10ff", "White", "Black", false,
-                              "#000000", "#0A10FF", "#FF0000", "#FFFFFF", "AAA", false},
-                    StateCase{"SameLinkColorsLookAlike", "Blue", "Blue", "White", "Black", false,
-                              "#000000", "#0000FF", "#0000FF", "#FFFFFF", "AAA", true}),
-    [](const testing::TestParamInfo<StateCase>& info) { return info.param.name; });
-
-// ---- the sentence for the tooltip and for screen readers ------------------------------------
+TEST(ColorPreviewTest, PictureBackgroundShowsNoBackgroundNorBadge) {
+    ColorPreview preview;
+    preview.SetChoices(PreviewChoices::FromEntries("Purple", "Red", "White", "Custom Color", true));
+    EXPECT_EQ(preview.BackgroundColor(), std::nullopt);
+    EXPECT_EQ(preview.TextColor(), std::nullopt);
+    EXPECT_TRUE(preview.ShowsPicturePattern());
+    EXPECT_EQ(preview.BadgeText(), "");
+    EXPECT_TRUE(preview.WarnsLinksAlike());
+}
 
 struct DescriptionCase {
     const char* name;
@@ -96,7 +53,7 @@ void PrintTo(const DescriptionCase& row, std::ostream* out) {
 
 class ColorPreviewDescriptionTest : public testing::TestWithParam<DescriptionCase> {};
 
-TEST_P(ColorPreviewDescriptionTest, TooltipAndAccessibleDescriptionTellTheRatios) {
+TEST_P(ColorPreviewDescriptionTest, TooltipAndAccessibleDescriptionShowTheSentenceAsText) {
     ColorPreview preview;
     preview.SetChoices(GetParam().choices);
     const QString expected = QString::fromUtf8(GetParam().description);
@@ -115,42 +72,16 @@ TEST_P(ColorPreviewDescriptionTest, TooltipAndAccessibleDescriptionTellTheRatios
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, ColorPreviewDescriptionTest,
-    testing::Values(
-        DescriptionCase{"RedBlueWhiteBlack",
-                        PreviewChoices::FromEntries("Red", "Blue", "White", "Black", false),
-                        "Text on background 21:1, AAA.\n"
-                        "Link on background 8.5:1, AAA.\n"
-                        "Visited link on background 3.9:1, large text only.\n"
-                        "Link against visited link 2.1:1."},
-        DescriptionCase{"PictureRatesOnlyTheLinks",
-                        PreviewChoices::FromEntries("Red", "Blue", "White", "Black", true),
-                        "Picture background: text and links are not rated against it.\n"
-                        "Link against visited link 2.1:1."},
-        DescriptionCase{"LinksHardToTellApart",
-                        PreviewChoices::FromEntries("Purple", "Red", "Black", "White", false),
-                        "Text on background 21:1, AAA.\n"
-                        "Link on background 5.2:1, AA.\n"
-                        "Visited link on background 6.6:1, AA.\n"
-                        "Link and visited link are hard to tell apart (1.2:1)."},
-        DescriptionCase{"MissingChoicesAreNamed",
-                        PreviewChoices::FromEntries("", "Blue", "White", "", false),
-                        "Text: not chosen.\n"
-                        "Link on background 8.5:1, AAA.\n"
-                        "Visited link: not chosen."},
-        DescriptionCase{"NoBackground",
-                        PreviewChoices::FromEntries("Red", "Blue", "", "Black", false),
-                        "Background: not chosen, so nothing is rated against it.\n"
-                        "Link against visited link 2.1:1."},
-        DescriptionCase{"VerbatimEntriesAreQuoted",
-                        PreviewChoices::FromEntries("Red", "a#b", "White", "Black", false),
-                        "Text on background 21:1, AAA.\n"
-                        "Link: a#b cannot be shown or rated.\n"
-                        "Visited link on background 3.9:1, large text only."},
-        DescriptionCase{"MarkupInAnEntryStaysText",
-                        PreviewChoices::FromEntries("", "", "<b>#</b>", "", false),
-                        "Background: <b>#</b> cannot be shown or rated."},
-        DescriptionCase{"VerbatimBackground", PreviewChoices::FromEntries("", "", "x#y", "", false),
-                        "Background: x#y cannot be shown or rated."}),
+    testing::Values(DescriptionCase{"OneSentenceALine",
+                                    PreviewChoices::FromEntries("Red", "Blue", "White", "Black",
+                                                                false),
+                                    "Text on background 21:1, AAA.\n"
+                                    "Link on background 8.5:1, AAA.\n"
+                                    "Visited link on background 3.9:1, large text only.\n"
+                                    "Link against visited link 2.1:1."},
+                    DescriptionCase{"MarkupInAnEntryStaysText",
+                                    PreviewChoices::FromEntries("", "", "<b>#</b>", "", false),
+                                    "Background: <b>#</b> cannot be shown or rated."}),
     [](const testing::TestParamInfo<DescriptionCase>& info) { return info.param.name; });
 
 // ---- what is painted -----------------------------------------------------------------------

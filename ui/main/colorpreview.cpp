@@ -17,10 +17,6 @@ namespace dapplex {
 
 namespace {
 
-// Below this ratio two link colors look the same to many readers, so visited links stop
-// standing out from the others.
-constexpr double LinksAlikeRatio = 1.5;
-
 // ---- geometry, in logical pixels ------------------------------------------------------------
 // Made for the gap between Exit and Generate, as tall as the buttons; the fonts follow the
 // widget's height.
@@ -39,10 +35,6 @@ const QColor LowBadge(0xB3, 0x26, 0x1E);
 const QColor WarningFill(0xE8, 0xA3, 0x17);
 const QColor CheckerLight(0xEE, 0xEE, 0xEE);
 const QColor CheckerDark(0xD6, 0xD6, 0xD6);
-
-std::optional<RgbColor> Parse(const std::optional<ColorValue>& value) {
-    return value ? ParseColorValue(*value) : std::nullopt;
-}
 
 std::optional<QColor> ToQColor(const std::optional<RgbColor>& rgb) {
     if (!rgb)
@@ -75,21 +67,6 @@ QColor BadgeColor(ContrastVerdict verdict) {
         break;
     }
     return LowBadge;
-}
-
-// One sample's line of the description: its ratio and verdict against the background, or why
-// it has none.
-QString DescribeSample(const QString& label, const std::optional<ColorValue>& value,
-                       RgbColor background) {
-    if (!value)
-        return QStringLiteral("%1: not chosen.").arg(label);
-    const auto rgb = ParseColorValue(*value);
-    if (!rgb)
-        return QStringLiteral("%1: %2 cannot be shown or rated.")
-            .arg(label, QString::fromStdString(*value));
-    const double ratio = ContrastRatio(*rgb, background);
-    return QStringLiteral("%1 on background %2, %3.")
-        .arg(label, RatioText(ratio), Text(RateNormalText(ratio)));
 }
 
 // Black or white, whichever reads better on the given fill; for outlines and placeholders.
@@ -146,17 +123,6 @@ void PaintWarning(QPainter& painter, const QRectF& box) {
 
 } // namespace
 
-QString ColorPreview::BadgeText() const {
-    return textRatio_ ? Text(RateNormalText(*textRatio_)) : QString();
-}
-
-PreviewChoices PreviewChoices::FromEntries(std::string_view followed, std::string_view unfollowed,
-                                           std::string_view background, std::string_view text,
-                                           bool graphicBackground) {
-    return {ResolveColorEntry(followed), ResolveColorEntry(unfollowed),
-            ResolveColorEntry(background), ResolveColorEntry(text), graphicBackground};
-}
-
 ColorPreview::ColorPreview(QWidget* parent)
     : QWidget(parent) {
     setAccessibleName(QStringLiteral("Color preview"));
@@ -175,45 +141,32 @@ QSize ColorPreview::sizeHint() const {
     return {NominalWidth, NominalHeight};
 }
 
+std::optional<QColor> ColorPreview::TextColor() const {
+    return ToQColor(rating_.text.color);
+}
+
+std::optional<QColor> ColorPreview::LinkColor() const {
+    return ToQColor(rating_.link.color);
+}
+
+std::optional<QColor> ColorPreview::VisitedColor() const {
+    return ToQColor(rating_.visited.color);
+}
+
+std::optional<QColor> ColorPreview::BackgroundColor() const {
+    return ToQColor(rating_.background);
+}
+
+QString ColorPreview::BadgeText() const {
+    const auto& rated = rating_.text.onBackground;
+    return rated ? Text(rated->verdict) : QString();
+}
+
 void ColorPreview::Rate() {
-    text_ = ToQColor(Parse(choices_.text));
-    link_ = ToQColor(Parse(choices_.unfollowed));
-    visited_ = ToQColor(Parse(choices_.followed));
-    // With a picture behind the page its colors are unknown; the pattern stands in for it.
-    const auto background = choices_.graphicBackground ? std::nullopt : Parse(choices_.background);
-    background_ = ToQColor(background);
-
-    const auto text = Parse(choices_.text);
-    textRatio_.reset();
-    if (text && background)
-        textRatio_ = ContrastRatio(*text, *background);
-
+    rating_ = RatePage(choices_);
     QStringList lines;
-    if (choices_.graphicBackground) {
-        lines << QStringLiteral("Picture background: text and links are not rated against it.");
-    } else if (!choices_.background) {
-        lines << QStringLiteral("Background: not chosen, so nothing is rated against it.");
-    } else if (!background) {
-        lines << QStringLiteral("Background: %1 cannot be shown or rated.")
-                     .arg(QString::fromStdString(*choices_.background));
-    }
-    if (background) {
-        lines << DescribeSample(QStringLiteral("Text"), choices_.text, *background)
-              << DescribeSample(QStringLiteral("Link"), choices_.unfollowed, *background)
-              << DescribeSample(QStringLiteral("Visited link"), choices_.followed, *background);
-    }
-
-    const auto link = Parse(choices_.unfollowed);
-    const auto visited = Parse(choices_.followed);
-    linksAlike_ = false;
-    if (link && visited) {
-        const double ratio = ContrastRatio(*link, *visited);
-        linksAlike_ = ratio < LinksAlikeRatio;
-        lines << (linksAlike_ ? QStringLiteral("Link and visited link are hard to tell apart (%1).")
-                              : QStringLiteral("Link against visited link %1."))
-                     .arg(RatioText(ratio));
-    }
-
+    for (const std::string& line : rating_.description)
+        lines << QString::fromStdString(line);
     description_ = lines.join(QLatin1Char('\n'));
     // A verbatim entry may hold anything, "<" included; a tooltip would take that for markup.
     setToolTip(Qt::convertFromPlainText(description_, Qt::WhiteSpacePre));
@@ -234,14 +187,15 @@ void ColorPreview::paintEvent(QPaintEvent* /*event*/) {
 // The page: its background color, a pattern standing for a picture, or a dashed gap.
 void ColorPreview::PaintPage(QPainter& painter, const QRect& page) const {
     const QRect inside = page.adjusted(1, 1, -1, -1);
+    const std::optional<QColor> background = BackgroundColor();
     if (choices_.graphicBackground)
         PaintChecker(painter, inside);
-    else if (background_)
-        painter.fillRect(inside, *background_);
+    else if (background)
+        painter.fillRect(inside, *background);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(background_ || choices_.graphicBackground
+    painter.setPen(background || choices_.graphicBackground
                        ? QPen(palette().color(QPalette::Mid), 1.0)
                        : DashedPen(palette().color(QPalette::WindowText)));
     painter.drawRoundedRect(QRectF(page).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius,
@@ -256,17 +210,18 @@ void ColorPreview::PaintSamples(QPainter& painter, const QRect& page, int lineHe
     sampleFont.setPixelSize(std::max(6, lineHeight - 3));
     painter.setFont(sampleFont);
     const QFontMetrics metrics(sampleFont);
-    const QColor placeholderInk = InkFor(choices_.graphicBackground ? CheckerLight : background_,
-                                         palette().color(QPalette::WindowText));
+    const QColor placeholderInk =
+        InkFor(choices_.graphicBackground ? CheckerLight : BackgroundColor(),
+               palette().color(QPalette::WindowText));
 
     struct Sample {
         QString label;
         std::optional<QColor> color;
         bool underlined;
     };
-    const Sample samples[] = {{QStringLiteral("Text"), text_, false},
-                              {QStringLiteral("Link"), link_, true},
-                              {QStringLiteral("Visited"), visited_, true}};
+    const Sample samples[] = {{QStringLiteral("Text"), TextColor(), false},
+                              {QStringLiteral("Link"), LinkColor(), true},
+                              {QStringLiteral("Visited"), VisitedColor(), true}};
     int blockWidth = 0;
     for (const Sample& sample : samples)
         blockWidth = std::max(blockWidth, metrics.horizontalAdvance(sample.label));
@@ -311,7 +266,7 @@ void ColorPreview::PaintSamples(QPainter& painter, const QRect& page, int lineHe
 void ColorPreview::PaintBadge(QPainter& painter, const QRect& column, int lineHeight) const {
     const int badgeHeight = std::min(column.height(), lineHeight * 2 + 3);
     const int warningHeight = lineHeight - 1;
-    const int stack = badgeHeight + (linksAlike_ ? warningHeight + 2 : 0);
+    const int stack = badgeHeight + (rating_.linksAlike ? warningHeight + 2 : 0);
     const QRect badge(column.left(), column.top() + (column.height() - stack) / 2, column.width(),
                       badgeHeight);
     const QRectF outline = QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -324,9 +279,9 @@ void ColorPreview::PaintBadge(QPainter& painter, const QRect& column, int lineHe
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (textRatio_) {
+    if (const auto& rated = rating_.text.onBackground) {
         painter.setPen(Qt::NoPen);
-        const ContrastVerdict verdict = RateNormalText(*textRatio_);
+        const ContrastVerdict verdict = rated->verdict;
         painter.setBrush(BadgeColor(verdict));
         painter.drawRoundedRect(outline, CornerRadius + 1, CornerRadius + 1);
         const QString label = ShortText(verdict);
@@ -340,7 +295,7 @@ void ColorPreview::PaintBadge(QPainter& painter, const QRect& column, int lineHe
         painter.setFont(verdictFont);
         painter.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, label);
         painter.setFont(ratioFont);
-        painter.drawText(lower, Qt::AlignHCenter | Qt::AlignTop, RatioText(*textRatio_));
+        painter.drawText(lower, Qt::AlignHCenter | Qt::AlignTop, RatioText(rated->ratio));
     } else {
         painter.setPen(DashedPen(palette().color(QPalette::WindowText)));
         painter.setBrush(Qt::NoBrush);
@@ -350,7 +305,7 @@ void ColorPreview::PaintBadge(QPainter& painter, const QRect& column, int lineHe
         painter.drawText(badge, Qt::AlignCenter, QStringLiteral("\u2013"));
     }
     painter.restore();
-    if (linksAlike_)
+    if (rating_.linksAlike)
         PaintWarning(painter,
                      QRectF(badge.left(), badge.bottom() + 3, badge.width(), warningHeight));
 }

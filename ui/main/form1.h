@@ -51,27 +51,26 @@ private:
     void ConnectColorList(QListWidget* list, int listId);
     void ShowColorPicker(int listId);
 
-    QTabWidget* TabStrip1 = nullptr;
-    std::array<QWidget*, 3> Picture1{};
-    RichTextView* RTBox = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QListWidget* List1 = nullptr;
-    QListWidget* List2 = nullptr;
-    QListWidget* List3 = nullptr;
-    QListWidget* List4 = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    ColorPreview* Preview = nullptr;
-    // The color picker, loaded the first time it is needed.
-    Form3* form3_ = nullptr;
-    HelpPage* helpPage_ = nullptr;
+    QTabWidget* TabStrip1 = nullptr;    // tab strip: Welcome, Dapplex, Help
+    std::array<QWidget*, 3> Picture1{}; // the pages under it: welcome, generator, help
+    RichTextView* RTBox = nullptr;      // welcome document
+    QGroupBox* Frame1 = nullptr;        // Link Colors frame
+    QGroupBox* Frame2 = nullptr;        // Background Colors frame
+    QGroupBox* Frame3 = nullptr;        // Text Colors frame
+    QLabel* Label1 = nullptr;           // caption "Followed Links:"
+    QLabel* Label2 = nullptr;           // caption "Unfollowed Links:"
+    QLabel* Label3 = nullptr;           // caption "Background Color:"
+    QLabel* Label4 = nullptr;           // caption "Text Color:"
+    QListWidget* List1 = nullptr;       // Followed Links list
+    QListWidget* List2 = nullptr;       // Unfollowed Links list
+    QListWidget* List3 = nullptr;       // Background Color list
+    QListWidget* List4 = nullptr;       // Text Color list
+    QCheckBox* Check1 = nullptr;        // "I'm using a graphic background"
+    QPushButton* Command1 = nullptr;    // Exit
+    QPushButton* Command2 = nullptr;    // Generate
+    ColorPreview* Preview = nullptr;    // the choices together, between Exit and Generate
+    Form3* form3_ = nullptr;            // color picker, loaded the first time it is needed
+    HelpPage* helpPage_ = nullptr;      // Picture1[2] once the help page is loaded
 };
 
 // Where the welcome document is looked for: the given folder, then "/" and the file name, with

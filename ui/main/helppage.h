@@ -40,22 +40,22 @@ private:
     // The face the rest of the window, and so the picture of it, is drawn in.
     const QFont windowFont;
 
-    QLabel* Image1 = nullptr;
-    QLabel* Info = nullptr;
-    QPushButton* Command5 = nullptr;
-    HelpMark* Label7 = nullptr;
-    HelpMark* Label8 = nullptr;
-    HelpMark* Label9 = nullptr;
-    HelpMark* Label10 = nullptr;
-    HelpMark* Label11 = nullptr;
-    HelpMark* Label13 = nullptr;
-    HelpMark* Label14 = nullptr;
-    HelpMark* Label16 = nullptr;
-    HelpMark* Label18 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label15 = nullptr;
-    QLabel* Label17 = nullptr;
-    QLabel* Label19 = nullptr;
+    QLabel* Image1 = nullptr;        // picture of the generator page
+    QLabel* Info = nullptr;          // help text beside the picture
+    QPushButton* Command5 = nullptr; // "Need More Help?"
+    HelpMark* Label7 = nullptr;      // ? beside the Link Colors frame
+    HelpMark* Label8 = nullptr;      // ? beside the Background Colors frame
+    HelpMark* Label9 = nullptr;      // ? beside the Text Colors frame
+    HelpMark* Label10 = nullptr;     // ? beside Exit
+    HelpMark* Label11 = nullptr;     // ? beside Generate
+    HelpMark* Label13 = nullptr;     // ? beside Custom Color in the Followed Links list
+    HelpMark* Label14 = nullptr;     // ? beside Custom Color in the Unfollowed Links list
+    HelpMark* Label16 = nullptr;     // ? beside Custom Color in the Background Color list
+    HelpMark* Label18 = nullptr;     // ? beside Custom Color in the Text Color list
+    QLabel* Label12 = nullptr;       // "Custom Color" marker over the Followed Links list
+    QLabel* Label15 = nullptr;       // "Custom Color" marker over the Unfollowed Links list
+    QLabel* Label17 = nullptr;       // "Custom Color" marker over the Background Color list
+    QLabel* Label19 = nullptr;       // "Custom Color" marker over the Text Color list
 };
 
 } // namespace dapplex

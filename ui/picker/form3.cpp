@@ -45,36 +45,36 @@ Form3::Form3(QWidget* owner, const TargetLists& lists)
     layoutFont.setPointSizeF(LayoutPointSize);
     setFont(layoutFont);
 
-    picture2_ = new ChannelSliders(this);
+    Picture2 = new ChannelSliders(this);
     // The preview is made before the button: OK sits on the strip and must stay above it.
-    picture1_ = new QFrame(this);
-    command1_ = new QPushButton(QStringLiteral("OK"), this);
-    picture2_->setObjectName(QStringLiteral("Picture2"));
-    picture1_->setObjectName(QStringLiteral("Picture1"));
-    command1_->setObjectName(QStringLiteral("Command1"));
+    Picture1 = new QFrame(this);
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Command1->setObjectName(QStringLiteral("Command1"));
 
-    connect(picture2_, &ChannelSliders::sliderChange, this, &Form3::Slider_Change);
-    connect(picture2_, &ChannelSliders::sliderMouseMove, this, &Form3::Slider_MouseMove);
-    connect(command1_, &QPushButton::clicked, this, &Form3::Command1_Click);
+    connect(Picture2, &ChannelSliders::sliderChange, this, &Form3::Slider_Change);
+    connect(Picture2, &ChannelSliders::sliderMouseMove, this, &Form3::Slider_MouseMove);
+    connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
 
-    picture2_->setGeometry(TwipsRect(45, 45, 7800, 2175));
-    picture1_->setGeometry(TwipsRect(45, 2250, 7800, 510));
-    command1_->setGeometry(TwipsRect(3285, 2385, 1230, 285));
+    Picture2->setGeometry(TwipsRect(45, 45, 7800, 2175));
+    Picture1->setGeometry(TwipsRect(45, 2250, 7800, 510));
+    Command1->setGeometry(TwipsRect(3285, 2385, 1230, 285));
     setFixedSize(TwipsSize(7875, 2790));
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, FromControlColor(FormBackground));
     setPalette(palette);
-    KeepDefaultBackground(*picture2_);
-    KeepDefaultBackground(*picture1_);
-    picture1_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    picture1_->setAccessibleName(QStringLiteral("Preview"));
-    const ChannelValues start = picture2_->values();
-    picture1_->setAccessibleDescription(
+    KeepDefaultBackground(*Picture2);
+    KeepDefaultBackground(*Picture1);
+    Picture1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Picture1->setAccessibleName(QStringLiteral("Preview"));
+    const ChannelValues start = Picture2->values();
+    Picture1->setAccessibleDescription(
         QString::fromStdString(FormatCustomColor(start.red, start.green, start.blue)));
 
-    command1_->setDefault(true);
-    command1_->setAutoDefault(true);
+    Command1->setDefault(true);
+    Command1->setAutoDefault(true);
 
     setWindowTitle(QStringLiteral("Select A Color"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -107,17 +107,17 @@ void Form3::Slider_MouseMove(int /*index*/) {
 }
 
 void Form3::PaintPreview() {
-    const ChannelValues now = picture2_->values();
-    QPalette palette = picture1_->palette();
+    const ChannelValues now = Picture2->values();
+    QPalette palette = Picture1->palette();
     palette.setColor(QPalette::Window,
                      FromControlColor(PreviewColor(now.red, now.green, now.blue)));
-    picture1_->setPalette(palette);
-    picture1_->setAccessibleDescription(
+    Picture1->setPalette(palette);
+    Picture1->setAccessibleDescription(
         QString::fromStdString(FormatCustomColor(now.red, now.green, now.blue)));
 }
 
 void Form3::Command1_Click() {
-    const ChannelValues color = picture2_->values();
+    const ChannelValues color = Picture2->values();
     const ColorValue text = FormatCustomColor(color.red, color.green, color.blue);
     if (CustomColorTarget >= 1 && CustomColorTarget <= static_cast<int>(lists_.size())) {
         if (QListWidget* list = lists_[static_cast<std::size_t>(CustomColorTarget - 1)]) {

@@ -34,12 +34,12 @@ private:
     void Command1_Click();
     void PaintPreview();
 
-    QWidget* owner_;
-    TargetLists lists_;
-    ChannelSliders* picture2_ = nullptr;
-    QFrame* picture1_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    bool loaded_ = false;
+    QWidget* owner_;                    // main window, shown again on OK
+    TargetLists lists_;                 // where OK appends the color
+    ChannelSliders* Picture2 = nullptr; // Red, Green and Blue sliders
+    QFrame* Picture1 = nullptr;         // preview of the composed color
+    QPushButton* Command1 = nullptr;    // OK
+    bool loaded_ = false;               // Form_Load has run
 };
 
 } // namespace dapplex
