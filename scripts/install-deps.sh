@@ -9,7 +9,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-    # the start-up benchmark listens for window maps through xcb
+    # the program asks the X11 window manager for its frames, and the start-up benchmark
+    # listens for window maps, through xcb
     libxcb1-dev
     # the benchmark documents are written by a script
     python3
