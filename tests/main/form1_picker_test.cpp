@@ -233,6 +233,67 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"MiddleClickOnIt", Qt::MiddleButton, "", {CustomColor}, "", false}),
     [](const testing::TestParamInfo<GestureCase>& info) { return info.param.name; });
 
+// ---- Keys in a list tabbed into, as a keyboard user reaches it
+
+struct KeyCase {
+    const char* name;
+    QString before; // the entry selected first; "" for none
+    QString keys;   // typed as text unless `key` is given
+    Qt::Key key;
+    QString selected;
+    bool pickerOpens;
+};
+
+void PrintTo(const KeyCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Form1KeyTest : public Form1PickerTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Form1KeyTest, KeyChoosesTheEntryAListBoxWould) {
+    const KeyCase& row = GetParam();
+    QListWidget* list = form->List(ColorListId::Background);
+    if (!row.before.isEmpty())
+        Select(ColorListId::Background, row.before);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // From the list before it in the tab order, so the list gets the focus as from Tab.
+    form->List(ColorListId::Unfollowed)->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_Tab);
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_EQ(list->selectedItems().isEmpty(), row.before.isEmpty());
+    PickerShowCounter shown;
+
+    if (row.keys.isEmpty())
+        QTest::keyClick(list, row.key);
+    else
+        QTest::keyClicks(list, row.keys);
+
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first()->text(), row.selected);
+    EXPECT_EQ(list->currentItem(), selected.first());
+    EXPECT_EQ(shown.count, row.pickerOpens ? 1 : 0);
+    EXPECT_EQ(CustomColorTarget, row.pickerOpens ? ColorListId::Background : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Form1KeyTest,
+    testing::Values(
+        KeyCase{"HomeChoosesTheFirst", "", "", Qt::Key_Home, "Red", false},
+        KeyCase{"DownChoosesTheFirst", "", "", Qt::Key_Down, "Red", false},
+        KeyCase{"UpChoosesTheFirst", "", "", Qt::Key_Up, "Red", false},
+        KeyCase{"PageUpChoosesTheFirst", "", "", Qt::Key_PageUp, "Red", false},
+        KeyCase{"SpaceChoosesTheFirst", "", "", Qt::Key_Space, "Red", false},
+        KeyCase{"EndChoosesCustomColor", "", "", Qt::Key_End, CustomColor, true},
+        KeyCase{"TypingCChoosesCustomColor", "", "C", Qt::Key_unknown, CustomColor, true},
+        KeyCase{"DownFromRedToOrange", "Red", "", Qt::Key_Down, "Orange", false},
+        KeyCase{"UpFromWhiteToBrown", "White", "", Qt::Key_Up, "Brown", false},
+        KeyCase{"HomeFromWhiteToRed", "White", "", Qt::Key_Home, "Red", false},
+        KeyCase{"DownFromWhiteToCustomColor", "White", "", Qt::Key_Down, CustomColor, true},
+        KeyCase{"EndFromRedToCustomColor", "Red", "", Qt::Key_End, CustomColor, true}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
 TEST_F(Form1PickerTest, PickedBackgroundIsSelectedAndGenerated) {
     ClickEntry(ColorListId::Background, CustomColor);
     ASSERT_TRUE(PickerVisible());

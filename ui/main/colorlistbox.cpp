@@ -1,6 +1,9 @@
 #include "ui/main/colorlistbox.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <optional>
 
 namespace dapplex {
 
@@ -14,6 +17,48 @@ ColorListBox::ColorListBox(QWidget* parent)
 void ColorListBox::List_SelectionChange() {
     if (!leftPressed_)
         Q_EMIT EntryChosen();
+}
+
+// With nothing selected the focus rectangle already sits on the first entry, so Qt's own moves
+// would never choose it: Home would stay put and Down would skip it. A list box with no
+// selection has no place yet; these keys choose the entry at the end they lead to.
+bool ColorListBox::SelectEdgeEntry(const QKeyEvent& event) {
+    if (!selectedItems().isEmpty() || count() == 0 ||
+        (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    std::optional<int> row;
+    switch (event.key()) {
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = count() - 1;
+        break;
+    default:
+        return false;
+    }
+    const bool focusMoves = currentRow() != *row;
+    setCurrentRow(*row);
+    scrollToItem(currentItem());
+    // A new current entry is announced by the list itself; one that only became selected is not,
+    // and a screen reader would say nothing.
+    if (!focusMoves) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(*row);
+        QAccessible::updateAccessibility(&focus);
+    }
+    return true;
+}
+
+void ColorListBox::keyPressEvent(QKeyEvent* event) {
+    if (SelectEdgeEntry(*event)) {
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 namespace {

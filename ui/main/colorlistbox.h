@@ -1,8 +1,10 @@
-// A list of color entries that tells when the user has chosen one, however it was chosen.
+// A list of color entries that tells when the user has chosen one, however it was chosen, and
+// that behaves from the keyboard as list boxes do on other desktops.
 #pragma once
 
 #include <QListWidget>
 
+class QKeyEvent;
 class QMouseEvent;
 
 namespace dapplex {
@@ -21,12 +23,14 @@ Q_SIGNALS:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void List_SelectionChange();
+    bool SelectEdgeEntry(const QKeyEvent& event);
 
     // The left button went down in the list and has not come up yet: the selection follows the
     // pointer, and the choice waits for the release.
