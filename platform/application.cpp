@@ -1,11 +1,13 @@
 #include "platform/application.h"
 
 #include "platform/twips.h"
+#include "platform/windowframe.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace dapplex {
 
@@ -14,6 +16,22 @@ namespace {
 QScreen* ScreenOf(const QWidget* window) {
     QScreen* screen = window ? window->screen() : nullptr;
     return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// Puts the window's outer frame, of the given margins, in the middle of its screen.
+void PlaceCentred(QWidget& window, const QMargins& frame) {
+    const QScreen* screen = ScreenOf(&window);
+    if (!screen)
+        return;
+    const QSizeF screenSize = ScreenSizeInTwips(&window);
+    const QSize outer = window.size().grownBy(frame);
+    const float top = static_cast<float>(screenSize.height() - PixelsToTwips(outer.height())) / 2;
+    const float left = static_cast<float>(screenSize.width() - PixelsToTwips(outer.width())) / 2;
+    const QPoint origin = screen->geometry().topLeft();
+    const QPoint outerTopLeft(origin.x() + TwipsToPixels(static_cast<int>(left)),
+                              origin.y() + TwipsToPixels(static_cast<int>(top)));
+    // Placed by its inside, the one geometry that means the same before and after showing.
+    window.setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 } // namespace
@@ -31,18 +49,17 @@ QSizeF ScreenSizeInTwips(const QWidget* window) {
 }
 
 void CenterOnScreen(QWidget& window) {
-    const QScreen* screen = ScreenOf(&window);
-    if (!screen)
-        return;
-    // Before the first show the window manager has not framed the window yet, so its outer
-    // size is its own size; afterwards frameGeometry() includes the frame.
-    const QSizeF screenSize = ScreenSizeInTwips(&window);
-    const QSize outer = window.frameGeometry().size();
-    const float top = static_cast<float>(screenSize.height() - PixelsToTwips(outer.height())) / 2;
-    const float left = static_cast<float>(screenSize.width() - PixelsToTwips(outer.width())) / 2;
-    const QPoint origin = screen->geometry().topLeft();
-    window.move(origin.x() + TwipsToPixels(static_cast<int>(left)),
-                origin.y() + TwipsToPixels(static_cast<int>(top)));
+    const WindowFrame frame = FrameBeforeShowing(window);
+    PlaceCentred(window, frame.margins);
+    // A window manager that would not tell its frame in advance has drawn it by the time the
+    // window is first exposed; the window moves once, at once.
+    if (!frame.known) {
+        WhenFirstExposed(window, [&window] {
+            const QMargins margins = window.windowHandle()->frameMargins();
+            if (!margins.isNull())
+                PlaceCentred(window, margins);
+        });
+    }
 }
 
 } // namespace dapplex

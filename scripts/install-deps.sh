@@ -13,12 +13,15 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     # the format check of every C++ file
     clang-format
-    # the start-up benchmark listens for window maps through xcb
+    # the program asks the X11 window manager for its frames, and the start-up benchmark
+    # listens for window maps, through xcb
     libxcb1-dev
     # the benchmark documents are written by a script
     python3
     # a real X display for the end-to-end tests and screenshots
     xvfb xauth openbox xdotool xclip imagemagick x11-utils
+    # the accessibility bus, and the bindings the end-to-end tests listen to it with
+    at-spi2-core dbus-daemon python3-pyatspi
     # fonts the layout is checked against
     fonts-dejavu-core fonts-liberation
     # installing and packaging: the validators the install tests run, the Debian package tools

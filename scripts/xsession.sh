@@ -1,5 +1,6 @@
 # A private X display with a window manager, for scripts that drive or time the real program.
-# Source it, call xsession_start, and make sure xsession_stop runs on every exit (a trap).
+# Source it, call xsession_start [WIDTHxHEIGHT] (1280x1024 unless given), and make sure
+# xsession_stop runs on every exit (a trap).
 # Each session takes a display number the server finds free itself, so several can run at once.
 
 xsession_pids=()
@@ -29,6 +30,7 @@ xsession_poll() {
 }
 
 xsession_start() {
+    local screen=${1:-1280x1024}
     xsession_require Xvfb openbox xprop || return 1
     xsession_dir=$(mktemp -d "${TMPDIR:-/tmp}/dapplex-x.XXXXXX") || return 1
     # Keep the user's own settings, caches and session bus out of the session.
@@ -40,10 +42,10 @@ xsession_start() {
     export QT_QPA_PLATFORM=xcb
 
     # The server writes its display number once it accepts connections.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset \
         3>"$xsession_dir/display" >"$xsession_dir/xvfb.log" 2>&1 &
     xsession_pids+=($!)
-    if ! xsession_poll 20 grep -q '^[0-9]' "$xsession_dir/display"; then
+    if ! xsession_poll 20 grep -qs '^[0-9]' "$xsession_dir/display"; then
         echo "Xvfb did not start:" >&2
         cat "$xsession_dir/xvfb.log" >&2
         return 1

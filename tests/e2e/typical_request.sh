@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real program on a private X display with real input events, by keyboard alone as a
-# person could: picks Red, Blue, White and Black on the generator page with the arrow keys,
-# presses Generate (Esc), dismisses the confirmation, checks the X
-# clipboard byte for byte, then presses Exit and checks that the program ends cleanly. Nothing
-# depends on where the controls are drawn, so it holds in any font, DPI or scale.
+# person could: picks Red, Blue, White and Black on the generator page with Home and the arrow
+# keys, presses Generate (Esc), dismisses the confirmation, checks the X clipboard byte for
+# byte, then presses Exit and checks that the program ends cleanly. Nothing depends on where the
+# controls are drawn, so it holds in any font, DPI or scale.
 #
 # Usage: typical_request.sh PATH_TO_DAPPLEX
 # On failure a screenshot of the display is left in the working directory.
@@ -11,82 +11,35 @@ set -uo pipefail
 
 program=${1:?usage: typical_request.sh PATH_TO_DAPPLEX}
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../scripts/xsession.sh
-source "$here/../../scripts/xsession.sh"
+e2e_name=typical_request
+# shellcheck source=session.sh
+source "$here/session.sh"
 
 expected='<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>'
-# Sanitizer builds start several times slower; every wait is bounded by this.
-wait_seconds=60
 
-app_pid=
-app_log=
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null 2>&1; then
-        import -window root "$PWD/typical_request-failure.png" 2>/dev/null &&
-            echo "screenshot: $PWD/typical_request-failure.png" >&2
-    fi
-    if [ -n "$app_log" ] && [ -s "$app_log" ]; then
-        echo "--- program output" >&2
-        cat "$app_log" >&2
-    fi
-    exit 1
-}
-
-cleanup() {
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
-    xsession_stop
-}
-# A program that has ended but is not yet waited for still has a process entry, as a zombie.
-program_ended() { ! ps -o stat= -p "$app_pid" | grep -qv Z; }
-
-visible_window() { # title pattern -> first window id, if any
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1
-}
-
-# Prints the id of the first visible window whose title matches, once there is one; fails at
-# once if the program has ended, and after the usual wait otherwise.
-await_window() { # title pattern, what it is
-    local deadline=$((SECONDS + wait_seconds)) id
-    while :; do
-        id=$(visible_window "$1")
-        [ -n "$id" ] && echo "$id" && return 0
-        program_ended && fail "the program ended while waiting for $2"
-        [ "$SECONDS" -lt "$deadline" ] || fail "no $2 within ${wait_seconds} s"
-        sleep 0.02
-    done
-}
-
-trap cleanup EXIT
+trap stop_program_and_session EXIT
 trap 'exit 130' INT TERM HUP
 
-xsession_require xdotool xclip timeout cmp od || exit 1
+xsession_require xdotool xclip timeout cmp || exit 1
 [ -x "$program" ] || fail "no program at $program"
 xsession_start || fail "could not start the X session"
 
-app_log=$xsession_dir/dapplex.log
-"$program" >"$app_log" 2>&1 &
-app_pid=$!
+start_program "$program"
 
 window=$(await_window '^Dapplex 1\.0$' "the main window") || exit 1
-timeout "$wait_seconds" xdotool windowactivate --sync "$window" ||
-    fail "the main window could not be activated"
+activate_window "$window" "the main window"
 
 key() { # keys as xdotool names them
     xdotool key --delay 40 "$@" || fail "could not press $*"
 }
 
 # Selects the entry in the given row of the focused list, counted from 0 in the order the lists
-# hold them: Red, Orange, Yellow, Blue, Purple, Black, Brown, White, Custom Color. Down then Up
-# selects the first entry whether or not Down alone would, then each Down moves one row on.
+# hold them: Red, Orange, Yellow, Blue, Purple, Black, Brown, White, Custom Color. Home selects
+# the first entry, then each Down moves one row on.
 choose() { # row
     local downs=()
     for ((row = 0; row < $1; row++)); do downs+=(Down); done
-    key Down Up "${downs[@]}"
+    key Home "${downs[@]}"
 }
 
 # The window opens with the focus on the tab strip; Ctrl+Tab brings the generator page
@@ -106,8 +59,7 @@ choose 5 # Black, text
 key Escape
 
 message=$(await_window '^Dapplex$' "message box after Generate") || exit 1
-timeout "$wait_seconds" xdotool windowactivate --sync "$message" ||
-    fail "the message box could not be activated"
+activate_window "$message" "the message box"
 xdotool key Return || fail "could not press Return"
 message_gone() { [ -z "$(visible_window '^Dapplex$')" ]; }
 xsession_poll "$wait_seconds" message_gone || fail "Return did not close the message box"

@@ -148,6 +148,152 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"TextByMouse", ColorListId::Text, Gesture::MouseClick}),
     [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
 
+// ---- Mouse gestures at the end of a list, where "Custom Color" is the last entry
+
+struct GestureCase {
+    const char* name;
+    Qt::MouseButton button;
+    QString before;   // the entry selected first; "" for none
+    QStringList path; // where the button goes down, what it passes over, where it comes up;
+                      // "" is a point below the list
+    QString selected; // afterwards; "" for none
+    bool pickerOpens;
+};
+
+void PrintTo(const GestureCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Form1GestureTest : public Form1PickerTest, public testing::WithParamInterface<GestureCase> {
+protected:
+    QListWidget* List() const { return form->List(ColorListId::Background); }
+    QPoint At(const QString& entry) const {
+        QWidget* viewport = List()->viewport();
+        if (entry.isEmpty())
+            return {viewport->width() / 2, viewport->height() + viewport->height() / 2};
+        const QList<QListWidgetItem*> items = List()->findItems(entry, Qt::MatchExactly);
+        EXPECT_FALSE(items.isEmpty()) << entry.toStdString();
+        return items.isEmpty() ? QPoint() : List()->visualItemRect(items.first()).center();
+    }
+    QString Selected() const {
+        const QList<QListWidgetItem*> items = List()->selectedItems();
+        return items.isEmpty() ? QString() : items.first()->text();
+    }
+};
+
+TEST_P(Form1GestureTest, CustomColorIsNeverLeftChosenWithoutThePicker) {
+    const GestureCase& gesture = GetParam();
+    if (!gesture.before.isEmpty())
+        Select(ColorListId::Background, gesture.before);
+    List()->scrollToBottom();
+    PickerShowCounter shown;
+
+    QWidget* viewport = List()->viewport();
+    QTest::mousePress(viewport, gesture.button, Qt::NoModifier, At(gesture.path.first()));
+    for (qsizetype step = 1; step < gesture.path.size(); ++step)
+        QTest::mouseMove(viewport, At(gesture.path[step]));
+    QTest::mouseRelease(viewport, gesture.button, Qt::NoModifier, At(gesture.path.last()));
+
+    EXPECT_EQ(Selected(), gesture.selected);
+    EXPECT_EQ(shown.count, gesture.pickerOpens ? 1 : 0);
+    EXPECT_EQ(PickerVisible(), gesture.pickerOpens);
+    EXPECT_EQ(CustomColorTarget, gesture.pickerOpens ? ColorListId::Background : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, Form1GestureTest,
+    testing::Values(
+        GestureCase{"LeftClickOnIt", Qt::LeftButton, "", {CustomColor}, CustomColor, true},
+        GestureCase{"LeftDragFromWhiteOntoIt",
+                    Qt::LeftButton,
+                    "",
+                    {"White", CustomColor},
+                    CustomColor,
+                    true},
+        GestureCase{"LeftDragOntoItThenOutOfTheList",
+                    Qt::LeftButton,
+                    "",
+                    {"White", CustomColor, ""},
+                    CustomColor,
+                    true},
+        GestureCase{
+            "LeftDragFromItOntoWhite", Qt::LeftButton, "", {CustomColor, "White"}, "White", false},
+        GestureCase{"LeftDragOverItBackToBrown",
+                    Qt::LeftButton,
+                    "",
+                    {"White", CustomColor, "Brown"},
+                    "Brown",
+                    false},
+        GestureCase{
+            "RightClickOnItWithNothingSelected", Qt::RightButton, "", {CustomColor}, "", false},
+        GestureCase{
+            "RightClickOnItKeepsWhite", Qt::RightButton, "White", {CustomColor}, "White", false},
+        GestureCase{
+            "RightDragFromWhiteOntoIt", Qt::RightButton, "", {"White", CustomColor}, "", false},
+        GestureCase{"MiddleClickOnIt", Qt::MiddleButton, "", {CustomColor}, "", false}),
+    [](const testing::TestParamInfo<GestureCase>& info) { return info.param.name; });
+
+// ---- Keys in a list tabbed into, as a keyboard user reaches it
+
+struct KeyCase {
+    const char* name;
+    QString before; // the entry selected first; "" for none
+    QString keys;   // typed as text unless `key` is given
+    Qt::Key key;
+    QString selected;
+    bool pickerOpens;
+};
+
+void PrintTo(const KeyCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Form1KeyTest : public Form1PickerTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Form1KeyTest, KeyChoosesTheEntryAListBoxWould) {
+    const KeyCase& row = GetParam();
+    QListWidget* list = form->List(ColorListId::Background);
+    if (!row.before.isEmpty())
+        Select(ColorListId::Background, row.before);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // From the list before it in the tab order, so the list gets the focus as from Tab.
+    form->List(ColorListId::Unfollowed)->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_Tab);
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_EQ(list->selectedItems().isEmpty(), row.before.isEmpty());
+    PickerShowCounter shown;
+
+    if (row.keys.isEmpty())
+        QTest::keyClick(list, row.key);
+    else
+        QTest::keyClicks(list, row.keys);
+
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first()->text(), row.selected);
+    EXPECT_EQ(list->currentItem(), selected.first());
+    EXPECT_EQ(shown.count, row.pickerOpens ? 1 : 0);
+    EXPECT_EQ(CustomColorTarget, row.pickerOpens ? ColorListId::Background : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Form1KeyTest,
+    testing::Values(
+        KeyCase{"HomeChoosesTheFirst", "", "", Qt::Key_Home, "Red", false},
+        KeyCase{"DownChoosesTheFirst", "", "", Qt::Key_Down, "Red", false},
+        KeyCase{"UpChoosesTheFirst", "", "", Qt::Key_Up, "Red", false},
+        KeyCase{"PageUpChoosesTheFirst", "", "", Qt::Key_PageUp, "Red", false},
+        KeyCase{"SpaceChoosesTheFirst", "", "", Qt::Key_Space, "Red", false},
+        KeyCase{"EndChoosesCustomColor", "", "", Qt::Key_End, CustomColor, true},
+        KeyCase{"TypingCChoosesCustomColor", "", "C", Qt::Key_unknown, CustomColor, true},
+        KeyCase{"DownFromRedToOrange", "Red", "", Qt::Key_Down, "Orange", false},
+        KeyCase{"UpFromWhiteToBrown", "White", "", Qt::Key_Up, "Brown", false},
+        KeyCase{"HomeFromWhiteToRed", "White", "", Qt::Key_Home, "Red", false},
+        KeyCase{"DownFromWhiteToCustomColor", "White", "", Qt::Key_Down, CustomColor, true},
+        KeyCase{"EndFromRedToCustomColor", "Red", "", Qt::Key_End, CustomColor, true}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
 TEST_F(Form1PickerTest, PickedBackgroundIsSelectedAndGenerated) {
     ClickEntry(ColorListId::Background, CustomColor);
     ASSERT_TRUE(PickerVisible());

@@ -9,6 +9,7 @@
 #include "platform/richtextview.h"
 #include "platform/twips.h"
 #include "platform/windowicon.h"
+#include "ui/main/colorlistbox.h"
 #include "ui/main/colorpreview.h"
 #include "ui/main/helppage.h"
 #include "ui/main/wrappingcheckbox.h"
@@ -18,7 +19,6 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -48,9 +48,8 @@ QLabel* CaptionLabel(const char* name, const QString& text, QWidget* parent, int
 }
 
 QListWidget* ColorList(const char* name, QWidget* parent, const QRect& geometry, QLabel* caption) {
-    auto* list = Named(new QListWidget(parent), name);
+    auto* list = Named(new ColorListBox(parent), name);
     list->setGeometry(geometry);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A buddy label does not name an item view for assistive technology; name it directly.
     list->setAccessibleName(caption->text());
@@ -287,15 +286,9 @@ void Form1::Command1_Click() {
 }
 
 void Form1::ConnectColorList(QListWidget* list, int listId) {
-    // A click picks on release, as buttons do; its press has already moved the selection, so
-    // that move is left to the release. A move by the keyboard picks at once.
-    connect(list, &QListWidget::currentRowChanged, this, [this, listId] {
-        if (QGuiApplication::mouseButtons() == Qt::NoButton)
-            List_Click(listId);
-    });
-    // Clicking the entry that is already selected, or pressing Enter on it, picks it again.
-    connect(list, &QListWidget::itemClicked, this, [this, listId] { List_Click(listId); });
-    connect(list, &QListWidget::itemActivated, this, [this, listId] { List_Click(listId); });
+    // Every color list is a ColorListBox; it tells when an entry has been chosen.
+    connect(qobject_cast<ColorListBox*>(list), &ColorListBox::EntryChosen, this,
+            [this, listId] { List_Click(listId); });
 }
 
 void Form1::List_Click(int listId) {

@@ -1,0 +1,117 @@
+"""Listens as a screen reader does (AT-SPI) while the keyboard tabs into the followed links list
+with nothing selected and presses Home, Down and End: Tab must focus the list by its caption,
+Home and Down must focus and select Red and then Orange, and End must choose "Custom Color",
+which opens the color picker.
+
+Run by list_keys_announced.sh, on a private X display and session bus, with the program's path.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+WAIT_SECONDS = 60  # sanitizer builds start several times slower
+
+program = sys.argv[1]
+focused = []  # (role, name, selected) of each object that gained the focus, in order
+
+
+def on_focus(event):
+    if event.type.startswith("object:state-changed:focused") and not event.detail1:
+        return
+    try:
+        source = event.source
+        selected = source.getState().contains(pyatspi.STATE_SELECTED)
+        focused.append((source.getRoleName(), source.name, selected))
+    except Exception:  # the object went away before it could be read
+        pass
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    print("focus went to: %r" % (focused,), file=sys.stderr)
+    sys.exit(1)
+
+
+def pump_until(condition, what):
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        while context.pending():
+            context.iteration(False)
+        result = condition()
+        if result:
+            return result
+        if app.poll() is not None:
+            fail("the program ended while waiting for " + what)
+        if time.monotonic() > deadline:
+            fail("no %s within %d s" % (what, WAIT_SECONDS))
+        time.sleep(0.02)
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        child = desktop.getChildAtIndex(index)
+        if child is not None and child.name == "Dapplex":
+            return child
+    return None
+
+
+def window_titled(title):
+    app_object = application()
+    if app_object is None:
+        return None
+    for index in range(app_object.childCount):
+        child = app_object.getChildAtIndex(index)
+        if child is not None and child.name == title:
+            return child
+    return None
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+
+
+def expect_focus(role, name, selected, after):
+    def arrived():
+        return any(entry == (role, name, selected) for entry in focused[after:])
+
+    pump_until(arrived, "focus on the %s %r (selected: %s)" % (role, name, selected))
+    print("focus on the %s %r%s" % (role, name, ", selected" if selected else ""))
+
+
+pyatspi.Registry.registerEventListener(on_focus, "focus:", "object:state-changed:focused")
+environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+app = subprocess.Popen([program], env=environment)
+try:
+    pump_until(lambda: window_titled("Dapplex 1.0"), "main window on the accessibility bus")
+    window = subprocess.run(
+        ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Dapplex 1\\.0$"],
+        check=True, capture_output=True, text=True, timeout=WAIT_SECONDS).stdout.split()[0]
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True,
+                   timeout=WAIT_SECONDS)
+
+    # The generator page; its first control in the tab order is the followed links list.
+    key("ctrl+Tab")
+    pump_until(lambda: any(entry[1] == "Dapplex" for entry in focused), "the generator page tab")
+    mark = len(focused)
+    key("Tab")
+    expect_focus("list", "Followed Links:", False, mark)
+
+    for name, entry in (("Home", "Red"), ("Down", "Orange")):
+        mark = len(focused)
+        key(name)
+        expect_focus("list item", entry, True, mark)
+
+    key("End")
+    pump_until(lambda: window_titled("Select A Color"), "color picker after End")
+    print("End opened the color picker")
+finally:
+    app.terminate()
+    app.wait(timeout=WAIT_SECONDS)
+print("PASS: Tab, Home, Down and End were announced as a list box's")

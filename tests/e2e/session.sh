@@ -1,0 +1,68 @@
+# What the end-to-end scripts share: the program started on a private X session (see
+# scripts/xsession.sh), its windows awaited, and a failure reported with a screenshot of the
+# display and the program's output. Set e2e_name before sourcing; it names the screenshot.
+#
+# Every wait is bounded by wait_seconds: sanitizer builds start several times slower.
+
+# shellcheck source=../../scripts/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
+
+wait_seconds=60
+app_pid=
+app_log=
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null 2>&1; then
+        import -window root "$PWD/${e2e_name:-e2e}-failure.png" 2>/dev/null &&
+            echo "screenshot: $PWD/${e2e_name:-e2e}-failure.png" >&2
+    fi
+    if [ -n "$app_log" ] && [ -s "$app_log" ]; then
+        echo "--- program output" >&2
+        cat "$app_log" >&2
+    fi
+    exit 1
+}
+
+# Starts the program in the background, its output going to the session's folder.
+start_program() { # program [arguments...]
+    app_log=$xsession_dir/dapplex.log
+    "$@" >"$app_log" 2>&1 &
+    app_pid=$!
+}
+
+# Ends the program if it still runs, then the X session.
+stop_program_and_session() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    app_pid=
+    app_log=
+    xsession_stop
+}
+
+# A program that has ended but is not yet waited for still has a process entry, as a zombie.
+program_ended() { ! ps -o stat= -p "$app_pid" | grep -qv Z; }
+
+visible_window() { # title pattern -> first window id, if any
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1
+}
+
+# Prints the id of the first visible window whose title matches, once there is one; fails at
+# once if the program has ended, and after the usual wait otherwise.
+await_window() { # title pattern, what it is
+    local deadline=$((SECONDS + wait_seconds)) id
+    while :; do
+        id=$(visible_window "$1")
+        [ -n "$id" ] && echo "$id" && return 0
+        program_ended && fail "the program ended while waiting for $2"
+        [ "$SECONDS" -lt "$deadline" ] || fail "no $2 within ${wait_seconds} s"
+        sleep 0.02
+    done
+}
+
+# Activates a window and waits until the window manager has given it the focus.
+activate_window() { # window id, what it is
+    timeout "$wait_seconds" xdotool windowactivate --sync "$1" || fail "$2 could not be activated"
+}
