@@ -46,6 +46,10 @@ bool EndsTheRun(Word word) {
     }
 }
 
+// Tokens read between two looks at ParseOptions::cancelled: often enough that a cancelled
+// read stops within a millisecond, seldom enough to cost nothing.
+constexpr std::size_t CancelCheckInterval = 4096;
+
 class Parser {
 public:
     Parser(std::string_view input, Sink& sink, const ParseOptions& options)
@@ -110,14 +114,23 @@ ParseResult Parser::Run() {
         OpenGroup();
     }
     // Once the document's group is closed, anything after it is not part of it.
+    std::size_t untilCancelCheck = 0;
     while (!run_.Stopped() && !stack_.empty()) {
+        if (untilCancelCheck-- == 0) {
+            untilCancelCheck = CancelCheckInterval;
+            if (options_.cancelled != nullptr &&
+                options_.cancelled->load(std::memory_order_relaxed)) {
+                result_.cancelled = true;
+                break;
+            }
+        }
         const Token token = tokens_.Next();
         if (token.kind == TokenKind::End) {
             break;
         }
         OnToken(token);
     }
-    if (!stack_.empty() && !run_.Stopped()) {
+    if (!stack_.empty() && !run_.Stopped() && !result_.cancelled) {
         Note(Problem::MissingBrace, tokens_.Offset());
     }
     NoteTokenizerProblem();

@@ -6,6 +6,7 @@
 #include "rtf/limits.h"
 #include "rtf/sink.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -16,6 +17,9 @@ struct ParseOptions {
     // Text characters (paragraph ends, cells and pictures count one each) reported before the
     // reader stops and marks the result as cut short.
     std::size_t maxCharacters = DefaultMaxShownCharacters;
+    // When set, the reader stops soon after it turns true (another thread may set it), as if
+    // the input ended there.
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 enum class Problem : std::uint8_t {
@@ -31,6 +35,7 @@ struct ParseResult {
     Problem problem = Problem::None; // the first one met
     std::size_t problemOffset = 0;   // byte offset in the input where it was met
     bool cutShort = false;           // maxCharacters was reached; the rest was not read
+    bool cancelled = false;          // reading stopped because options.cancelled was set
     std::size_t characters = 0;      // what was reported, counted as for maxCharacters
 
     bool IsRtf() const { return problem != Problem::NotRtf; }

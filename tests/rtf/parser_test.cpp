@@ -2,6 +2,7 @@
 #include "rtf/parser.h"
 #include "tests/support/sinkprotocol.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -130,6 +131,19 @@ TEST(RtfParserTest, StopsAtTheCharacterLimitAndSaysSo) {
     EXPECT_TRUE(result.cutShort);
     EXPECT_EQ(sink.text, u"abc\nd");
     EXPECT_EQ(sink.ends, 1);
+}
+
+TEST(RtfParserTest, StopsWhenCancelledAndStillEndsItsBlocks) {
+    std::atomic<bool> cancelled{true};
+    ParseOptions options;
+    options.cancelled = &cancelled;
+    RecordingSink sink;
+    const ParseResult result =
+        Parse("{\\rtf1 " + std::string(100'000, 'x') + "\\par more}", sink, options);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.problem, Problem::None) << "a cancelled read is no damaged document";
+    EXPECT_EQ(sink.ends, 1);
+    EXPECT_EQ(sink.text.find(u"more"), std::u16string::npos);
 }
 
 TEST(RtfParserTest, DocumentThatFitsIsNotCutShort) {
