@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes through the reader into a QTextDocument, pictures included.
-#include "platform/rtfdocumentbuilder.h"
+#include "platform/documentbuilder.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

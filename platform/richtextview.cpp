@@ -2,7 +2,7 @@
 
 #include "platform/filebytes.h"
 #include "platform/linkpolicy.h"
-#include "platform/rtfdocumentbuilder.h"
+#include "platform/documentbuilder.h"
 #include "rtf/limits.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 // Runs the reader over the shared corpus of RTF cases from other readers' test suites, when it
 // is present, and compares each with its expected text in the case's own compare mode.
-#include "platform/rtfdocumentbuilder.h"
+#include "platform/documentbuilder.h"
 #include "textcompare.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 // The reader through the Qt document builder: text, character and paragraph formatting,
 // links, pictures and tables as a QTextDocument holds them.
-#include "platform/rtfdocumentbuilder.h"
+#include "platform/displaylimits.h"
+#include "platform/documentbuilder.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -18,11 +19,12 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace dapplex {
 namespace {
 
-rtf::ParseResult Load(const std::string& rtf, QTextDocument& document) {
+RtfLoadResult Load(const std::string& rtf, QTextDocument& document) {
     return LoadRtf(rtf, &document);
 }
 
@@ -482,6 +484,104 @@ TEST(RtfTableTest, OverWideRowIsCappedAndKeepsItsText) {
     EXPECT_EQ(table->columns(), int(rtf::MaxTableColumns));
     EXPECT_TRUE(document.toPlainText().contains(u"c199"_qs));
     EXPECT_TRUE(document.toPlainText().endsWith(u"end"_qs));
+}
+
+// ---- Display limits: what Qt could not lay out promptly is shown in pieces
+
+std::vector<QString> BlockTexts(const QTextDocument& document) {
+    std::vector<QString> texts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        texts.push_back(block.text());
+    }
+    return texts;
+}
+
+TEST(RtfDisplayLimitTest, EnormousParagraphIsShownInPiecesWithItsWordsIntact) {
+    std::string words;
+    for (int i = 0; words.size() < 5 * MaxBlockCharacters; ++i) {
+        words += "word" + std::to_string(i) + " ";
+    }
+    QTextDocument document;
+    Load("{\\rtf1\\qc " + words + "\\par}", document);
+    const std::vector<QString> blocks = BlockTexts(document);
+    ASSERT_GE(blocks.size(), 5u);
+    QString joined;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_LE(std::size_t(blocks[i].size()), MaxBlockCharacters) << i;
+        if (i + 1 < blocks.size()) {
+            EXPECT_TRUE(blocks[i].endsWith(u' ')) << "piece " << i << " breaks a word";
+        }
+        joined += blocks[i];
+    }
+    EXPECT_EQ(joined, QString::fromStdString(words));
+    // Every piece is laid out as the paragraph is: centred.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        EXPECT_EQ(block.blockFormat().alignment(), Qt::AlignHCenter);
+    }
+}
+
+TEST(RtfDisplayLimitTest, EnormousWordIsCutIntoPiecesOfTheLimit) {
+    QTextDocument document;
+    Load("{\\rtf1 " + std::string(3 * MaxBlockCharacters + 5, 'a') + "}", document);
+    const std::vector<QString> blocks = BlockTexts(document);
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(std::size_t(blocks[0].size()), MaxBlockCharacters);
+    EXPECT_EQ(blocks[3], u"aaaaa"_qs);
+}
+
+TEST(RtfDisplayLimitTest, ManyFormatChangesGoOnInAFurtherBlock) {
+    std::string rtf = "{\\rtf1 ";
+    for (std::size_t i = 0; i < 2 * MaxBlockRuns; ++i) {
+        rtf += "{\\b x}y";
+    }
+    QTextDocument document;
+    Load(rtf + "}", document);
+    int blocks = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++blocks) {
+        int runs = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            ++runs;
+        }
+        EXPECT_LE(std::size_t(runs), MaxBlockRuns);
+    }
+    EXPECT_EQ(blocks, 4); // two runs for each pair
+    EXPECT_EQ(document.toPlainText().remove(u'\n').size(), qsizetype(4 * MaxBlockRuns));
+}
+
+TEST(RtfDisplayLimitTest, RunsInOneFormatAreMergedBeforeTheyReachQt) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 1000; ++i) {
+        rtf += "{\\b x}";
+    }
+    QTextDocument document;
+    Load(rtf + "}", document);
+    int fragments = 0;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it) {
+        ++fragments;
+    }
+    EXPECT_EQ(fragments, 1);
+}
+
+TEST(RtfDisplayLimitTest, TablePastItsCellLimitGoesOnAsParagraphs) {
+    std::string rtf = "{\\rtf1 ";
+    const std::size_t rows = MaxTableCells + 20;
+    for (std::size_t i = 0; i < rows; ++i) {
+        rtf += "\\trowd\\cellx1000\\intbl r" + std::to_string(i) + "\\cell\\row ";
+    }
+    QTextDocument document;
+    const RtfLoadResult result = Load(rtf + "\\pard after}", document);
+    EXPECT_TRUE(result.tablesCut);
+    QTextTable* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(std::size_t(table->rows()), MaxTableCells);
+    const QString text = document.toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nr%1\n").arg(rows - 1))) << "every cell's text";
+    EXPECT_TRUE(text.endsWith(u"after"_qs));
+}
+
+TEST(RtfDisplayLimitTest, OrdinaryTableIsNotCut) {
+    QTextDocument document;
+    EXPECT_FALSE(Load(R"({\rtf1\trowd\cellx100\intbl a\cell\row})", document).tablesCut);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Documents written by pandoc and LibreOffice show the text those programs export as plain
 // text, with their formatting, links and pictures.
-#include "platform/rtfdocumentbuilder.h"
+#include "platform/documentbuilder.h"
 #include "textcompare.h"
 
 #include <QFile>

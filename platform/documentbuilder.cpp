@@ -1,0 +1,122 @@
+#include "platform/documentbuilder.h"
+
+#include "platform/documentrecorder.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QTextTableCell>
+#include <QUrl>
+#include <QVariant>
+#include <utility>
+
+namespace dapplex {
+
+DocumentBuilder::DocumentBuilder(QTextDocument* document)
+    : document_(document)
+    , cursor_(document) {
+    cursor_.movePosition(QTextCursor::End);
+}
+
+bool DocumentBuilder::Apply(const DocumentPart& part, std::size_t& next,
+                            const QDeadlineTimer& deadline) {
+    while (next < part.steps.size()) {
+        Step(part, part.steps[next++]);
+        if (table_ == nullptr && deadline.hasExpired()) {
+            break;
+        }
+    }
+    return next == part.steps.size();
+}
+
+void DocumentBuilder::Step(const DocumentPart& part, const DocumentStep& step) {
+    using Kind = DocumentStep::Kind;
+    switch (step.kind) {
+    case Kind::BeginParagraph:
+        if (!std::exchange(atEmptyBlock_, false)) {
+            cursor_.insertBlock();
+        }
+        paragraphStart_ = cursor_.block().position();
+        inPieces_ = false;
+        break;
+    case Kind::Piece:
+        cursor_.insertBlock();
+        inPieces_ = true;
+        break;
+    case Kind::EndParagraph:
+        if (inPieces_) {
+            // Every block of a paragraph shown in pieces takes the paragraph's format.
+            QTextCursor paragraph(document_);
+            paragraph.setPosition(paragraphStart_);
+            paragraph.setPosition(cursor_.position(), QTextCursor::KeepAnchor);
+            paragraph.setBlockFormat(part.blockFormats[step.index]);
+        } else {
+            cursor_.setBlockFormat(part.blockFormats[step.index]);
+        }
+        break;
+    case Kind::BeginTable:
+        table_ = cursor_.insertTable(1, int(step.length), part.tableFormats[step.index]);
+        row_ = 0;
+        column_ = -1;
+        break;
+    case Kind::BeginRow:
+        table_->appendRows(1);
+        ++row_;
+        if (table_->columns() < int(step.length)) {
+            table_->appendColumns(int(step.length) - table_->columns());
+        }
+        column_ = -1;
+        break;
+    case Kind::BeginCell:
+        ++column_;
+        if (column_ >= table_->columns()) {
+            table_->appendColumns(1);
+        }
+        cursor_ = table_->cellAt(row_, column_).firstCursorPosition();
+        atEmptyBlock_ = true;
+        break;
+    case Kind::EndTable:
+        cursor_ = table_->lastCursorPosition();
+        cursor_.movePosition(QTextCursor::NextBlock);
+        atEmptyBlock_ = true;
+        table_ = nullptr;
+        break;
+    case Kind::Text:
+        cursor_.insertText(part.text.mid(step.offset, step.length), part.charFormats[step.index]);
+        break;
+    case Kind::Image: {
+        const DocumentImage& image = part.images[step.index];
+        document_->addResource(QTextDocument::ImageResource, QUrl(image.format.name()),
+                               QVariant(image.image));
+        cursor_.insertImage(image.format);
+        break;
+    }
+    }
+}
+
+RtfLoadResult LoadRtf(std::string_view bytes, QTextDocument* document,
+                      const rtf::ParseOptions& options) {
+    document->clear();
+    // Building a document nobody will undo: keeping undo steps would double the memory.
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    // One edit block for the whole build: outside one, the document rescans its frames (tables)
+    // after every insertion, which makes a document with many tables quadratic to build.
+    QTextCursor batch(document);
+    batch.beginEditBlock();
+    DocumentBuilder builder(document);
+    DocumentRecorder recorder(QGuiApplication::palette().link(), [&builder](DocumentPart&& part) {
+        std::size_t next = 0;
+        builder.Apply(part, next);
+    });
+    RtfLoadResult result;
+    static_cast<rtf::ParseResult&>(result) = rtf::Parse(bytes, recorder, options);
+    recorder.Finish();
+    result.tablesCut = recorder.TablesCut();
+    batch.endEditBlock();
+    document->setUndoRedoEnabled(undo);
+    return result;
+}
+
+} // namespace dapplex

@@ -1,0 +1,54 @@
+// Puts document parts (documentparts.h) into a QTextDocument, on the window's thread, a slice
+// at a time: Apply stops when its deadline has passed, at a step where the document can be
+// shown as it stands, and goes on from there at the next call.
+#pragma once
+
+#include "platform/documentparts.h"
+#include "rtf/parser.h"
+
+#include <QDeadlineTimer>
+#include <QTextCursor>
+#include <cstddef>
+#include <string_view>
+
+class QTextDocument;
+class QTextTable;
+
+namespace dapplex {
+
+class DocumentBuilder {
+public:
+    // Appends to document at its end; the document should be empty.
+    explicit DocumentBuilder(QTextDocument* document);
+
+    // Applies part's steps from next on; true once the part is done. A table is never left
+    // half made at a deadline unless its part ends inside it.
+    bool Apply(const DocumentPart& part, std::size_t& next,
+               const QDeadlineTimer& deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+
+private:
+    void Step(const DocumentPart& part, const DocumentStep& step);
+
+    QTextDocument* document_;
+    QTextCursor cursor_;
+    // The cursor stands in the empty block a new container starts with (the document, a cell,
+    // the space below a table), which the next paragraph takes instead of adding one.
+    bool atEmptyBlock_ = true;
+    int paragraphStart_ = 0;  // where the current paragraph's first block begins
+    bool inPieces_ = false;   // the current paragraph has more than one block
+
+    QTextTable* table_ = nullptr;
+    int row_ = -1;
+    int column_ = -1;
+};
+
+struct RtfLoadResult : rtf::ParseResult {
+    bool tablesCut = false; // some table was shown as a table only in part
+};
+
+// Replaces document's content with the RTF document in bytes, all at once. When bytes are not
+// RTF the document is left empty and the result says so.
+RtfLoadResult LoadRtf(std::string_view bytes, QTextDocument* document,
+                      const rtf::ParseOptions& options = {});
+
+} // namespace dapplex

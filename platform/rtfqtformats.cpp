@@ -1,0 +1,206 @@
+#include "platform/rtfqtformats.h"
+
+#include "platform/displaylimits.h"
+#include "platform/linkpolicy.h"
+#include "platform/twips.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QImageReader>
+#include <QList>
+#include <QStringList>
+#include <QTextLength>
+#include <QTextOption>
+#include <QUrl>
+#include <algorithm>
+#include <vector>
+
+namespace dapplex {
+
+namespace {
+
+// Indents and spacing past this (in twips, about 11 m) are damage; keep them off the layout.
+constexpr int MaxLength = 16 * 1024 * 1024;
+
+int Pixels(int twips) {
+    return TwipsToPixels(std::clamp(twips, -MaxLength, MaxLength));
+}
+
+QColor ToQColor(const rtf::Color& color) {
+    return {color.red, color.green, color.blue};
+}
+
+} // namespace
+
+QString ToQString(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
+QTextCharFormat ToCharFormat(const rtf::CharFormat& format, std::u16string_view link,
+                             const std::unordered_map<int, QString>& fontFamilies,
+                             const QBrush& linkBrush) {
+    QTextCharFormat qt;
+    if (format.bold) {
+        qt.setFontWeight(QFont::Bold);
+    }
+    if (format.italic) {
+        qt.setFontItalic(true);
+    }
+    if (format.strike) {
+        qt.setFontStrikeOut(true);
+    }
+    switch (format.underline) {
+    case rtf::Underline::None:
+        break;
+    case rtf::Underline::Single:
+    case rtf::Underline::Double:
+        qt.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        break;
+    case rtf::Underline::Dotted:
+        qt.setUnderlineStyle(QTextCharFormat::DotLine);
+        break;
+    case rtf::Underline::Dashed:
+        qt.setUnderlineStyle(QTextCharFormat::DashUnderline);
+        break;
+    case rtf::Underline::Wave:
+        qt.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        break;
+    }
+    switch (format.vertical) {
+    case rtf::VerticalPosition::Normal:
+        break;
+    case rtf::VerticalPosition::Superscript:
+        qt.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        break;
+    case rtf::VerticalPosition::Subscript:
+        qt.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        break;
+    }
+    switch (format.capitals) {
+    case rtf::Capitals::Normal:
+        break;
+    case rtf::Capitals::Small:
+        qt.setFontCapitalization(QFont::SmallCaps);
+        break;
+    case rtf::Capitals::All:
+        qt.setFontCapitalization(QFont::AllUppercase);
+        break;
+    }
+    qt.setFontPointSize(format.sizeHalfPoints / 2.0);
+    if (const auto it = fontFamilies.find(format.font); it != fontFamilies.end()) {
+        qt.setFontFamilies(QStringList{it->second});
+    }
+    if (format.color) {
+        qt.setForeground(ToQColor(*format.color));
+    }
+    if (format.highlight) {
+        qt.setBackground(ToQColor(*format.highlight));
+    }
+    if (!link.empty()) {
+        const QUrl url(ToQString(link));
+        if (IsOpenableLink(url)) {
+            qt.setAnchor(true);
+            qt.setAnchorHref(url.toString(QUrl::FullyEncoded));
+            qt.setToolTip(url.toDisplayString());
+            // Documents usually colour their links; give the others the desktop's link look.
+            if (!format.color) {
+                qt.setForeground(linkBrush);
+            }
+            if (format.underline == rtf::Underline::None) {
+                qt.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+            }
+        }
+    }
+    return qt;
+}
+
+QTextBlockFormat ToBlockFormat(const rtf::ParagraphFormat& format) {
+    QTextBlockFormat block;
+    switch (format.alignment) {
+    case rtf::Alignment::Left:
+        block.setAlignment(Qt::AlignLeading);
+        break;
+    case rtf::Alignment::Right:
+        block.setAlignment(Qt::AlignTrailing);
+        break;
+    case rtf::Alignment::Center:
+        block.setAlignment(Qt::AlignHCenter);
+        break;
+    case rtf::Alignment::Justify:
+        block.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    if (format.rightToLeft) {
+        block.setLayoutDirection(Qt::RightToLeft);
+    }
+    // Qt measures the first-line indent from the left margin, as RTF does; neither may push
+    // text left of the page.
+    const int left = std::max(0, Pixels(format.leftIndent));
+    const int first = std::max(-left, Pixels(format.firstLineIndent));
+    block.setLeftMargin(left);
+    block.setTextIndent(first);
+    if (first < 0) {
+        // A hanging indent holds a list label; word processors stop its tab where the text
+        // of the following lines begins.
+        block.setTabPositions({QTextOption::Tab(left, QTextOption::LeftTab)});
+    }
+    block.setRightMargin(std::max(0, Pixels(format.rightIndent)));
+    block.setTopMargin(std::max(0, Pixels(format.spaceBefore)));
+    block.setBottomMargin(std::max(0, Pixels(format.spaceAfter)));
+    return block;
+}
+
+QTextTableFormat ToTableFormat(const rtf::RowFormat& row) {
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setCellPadding(3);
+    format.setCellSpacing(0);
+    std::vector<QTextLength> widths;
+    int previous = row.leftEdge;
+    for (const int edge : row.cellRightEdges) {
+        widths.emplace_back(QTextLength::FixedLength, std::max(8, Pixels(edge - previous)));
+        previous = edge;
+    }
+    if (!widths.empty()) {
+        format.setColumnWidthConstraints(QList<QTextLength>(widths.begin(), widths.end()));
+    }
+    return format;
+}
+
+std::optional<DecodedPicture> DecodePicture(const rtf::Picture& picture, qint64& pixelsLeft) {
+    QByteArray data = QByteArray::fromRawData(picture.data.data(), qsizetype(picture.data.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, picture.kind == rtf::PictureKind::Png ? "png" : "jpeg");
+    const QSize claimed = reader.size();
+    const qint64 pixels = qint64(claimed.width()) * claimed.height();
+    if (!claimed.isValid() || pixels <= 0 || pixels > MaxImagePixels || pixels > pixelsLeft) {
+        return std::nullopt;
+    }
+    DecodedPicture decoded;
+    decoded.image = reader.read();
+    if (decoded.image.isNull()) {
+        return std::nullopt;
+    }
+    pixelsLeft -= pixels;
+
+    // The size to show: the goal size when the document gives one, else the picture's own,
+    // then the document's scaling.
+    double width = picture.goalWidth > 0 ? Pixels(picture.goalWidth) : decoded.image.width();
+    double height = picture.goalHeight > 0 ? Pixels(picture.goalHeight) : decoded.image.height();
+    if (picture.scaleX > 0) {
+        width = width * std::min(picture.scaleX, 10000) / 100.0;
+    }
+    if (picture.scaleY > 0) {
+        height = height * std::min(picture.scaleY, 10000) / 100.0;
+    }
+    decoded.width = std::clamp(width, 1.0, double(MaxShownImageSide));
+    decoded.height = std::clamp(height, 1.0, double(MaxShownImageSide));
+    return decoded;
+}
+
+} // namespace dapplex
