@@ -18,7 +18,9 @@ public:
     void Font(int number, std::u16string_view name, dapplex::rtf::FontFamily) override {
         sum_ += std::size_t(number) + name.size();
     }
-    void BeginParagraph() override { Take(SinkProtocol::Event::BeginParagraph); }
+    void BeginParagraph(const dapplex::rtf::ParagraphFormat&) override {
+        Take(SinkProtocol::Event::BeginParagraph);
+    }
     void EndParagraph(const dapplex::rtf::ParagraphFormat& format) override {
         Take(SinkProtocol::Event::EndParagraph);
         sum_ += std::size_t(format.leftIndent);

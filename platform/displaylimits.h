@@ -19,9 +19,15 @@ inline constexpr std::size_t MaxBlockCharacters = 8'000;
 // 8,000 almost 200 ms.
 inline constexpr std::size_t MaxBlockRuns = 1'000;
 
-// A table is laid out as a table only up to this many cells; the cells after them are shown as
-// paragraphs below it. A table is laid out as a whole, at about 20 microseconds a cell.
-inline constexpr std::size_t MaxTableCells = 500;
+// A table is laid out as a table only up to this many paragraphs in its cells (every cell has at
+// least one); what comes after is shown as paragraphs below it. A table is laid out as a whole, at
+// about 20 microseconds a cell, and laid out again whenever anything in it changes.
+inline constexpr std::size_t MaxTableBlocks = 500;
+
+// The window's thread puts at most this many characters into the shown document before it
+// answers the user again: Qt lays them out right after, and 4,000 characters of the slowest
+// kind (no spaces, or a change of format every character) take a few milliseconds.
+inline constexpr std::size_t SliceCharacters = 4'000;
 
 // A picture is decoded only when its header claims at most this many pixels (64 MB of image at
 // four bytes a pixel): a few bytes of PNG header can claim a size no memory holds.

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QTextTableCell>
@@ -20,10 +21,15 @@ DocumentBuilder::DocumentBuilder(QTextDocument* document)
 }
 
 bool DocumentBuilder::Apply(const DocumentPart& part, std::size_t& next,
-                            const QDeadlineTimer& deadline) {
+                            const QDeadlineTimer& deadline, std::size_t* characters) {
     while (next < part.steps.size()) {
-        Step(part, part.steps[next++]);
-        if (table_ == nullptr && deadline.hasExpired()) {
+        const DocumentStep& step = part.steps[next++];
+        Step(part, step);
+        if (characters != nullptr && step.kind == DocumentStep::Kind::Text) {
+            *characters = *characters > step.length ? *characters - step.length : 0;
+        }
+        if (table_ == nullptr &&
+            (deadline.hasExpired() || (characters != nullptr && *characters == 0))) {
             break;
         }
     }
@@ -34,27 +40,31 @@ void DocumentBuilder::Step(const DocumentPart& part, const DocumentStep& step) {
     using Kind = DocumentStep::Kind;
     switch (step.kind) {
     case Kind::BeginParagraph:
-        if (!std::exchange(atEmptyBlock_, false)) {
-            cursor_.insertBlock();
+        // The block takes the format in force at the paragraph's start while it is empty (so
+        // that costs no layout), and the pieces of a long paragraph take it from there.
+        if (std::exchange(atEmptyBlock_, false)) {
+            cursor_.setBlockFormat(part.blockFormats[step.index]);
+        } else {
+            cursor_.insertBlock(part.blockFormats[step.index]);
         }
         paragraphStart_ = cursor_.block().position();
-        inPieces_ = false;
         break;
     case Kind::Piece:
         cursor_.insertBlock();
-        inPieces_ = true;
         break;
-    case Kind::EndParagraph:
-        if (inPieces_) {
-            // Every block of a paragraph shown in pieces takes the paragraph's format.
-            QTextCursor paragraph(document_);
-            paragraph.setPosition(paragraphStart_);
-            paragraph.setPosition(cursor_.position(), QTextCursor::KeepAnchor);
-            paragraph.setBlockFormat(part.blockFormats[step.index]);
-        } else {
-            cursor_.setBlockFormat(part.blockFormats[step.index]);
+    case Kind::EndParagraph: {
+        // Only a block whose format is not the paragraph's is laid out anew.
+        const QTextBlockFormat& format = part.blockFormats[step.index];
+        for (QTextBlock block = cursor_.block(); block.isValid(); block = block.previous()) {
+            if (block.blockFormat() != format) {
+                QTextCursor(block).setBlockFormat(format);
+            }
+            if (block.position() <= paragraphStart_) {
+                break;
+            }
         }
         break;
+    }
     case Kind::BeginTable:
         table_ = cursor_.insertTable(1, int(step.length), part.tableFormats[step.index]);
         row_ = 0;

@@ -21,10 +21,12 @@ public:
     // Appends to document at its end; the document should be empty.
     explicit DocumentBuilder(QTextDocument* document);
 
-    // Applies part's steps from next on; true once the part is done. A table is never left
-    // half made at a deadline unless its part ends inside it.
+    // Applies part's steps from next on; true once the part is done. It stops early once the
+    // deadline has passed or, when characters is given, that many characters of text are in
+    // (counted down); but never with a table half made unless its part ends inside it.
     bool Apply(const DocumentPart& part, std::size_t& next,
-               const QDeadlineTimer& deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+               const QDeadlineTimer& deadline = QDeadlineTimer(QDeadlineTimer::Forever),
+               std::size_t* characters = nullptr);
 
 private:
     void Step(const DocumentPart& part, const DocumentStep& step);
@@ -34,8 +36,7 @@ private:
     // The cursor stands in the empty block a new container starts with (the document, a cell,
     // the space below a table), which the next paragraph takes instead of adding one.
     bool atEmptyBlock_ = true;
-    int paragraphStart_ = 0;  // where the current paragraph's first block begins
-    bool inPieces_ = false;   // the current paragraph has more than one block
+    int paragraphStart_ = 0; // where the current paragraph's first block begins
 
     QTextTable* table_ = nullptr;
     int row_ = -1;

@@ -17,9 +17,9 @@ namespace dapplex {
 
 struct DocumentStep {
     enum class Kind : std::uint8_t {
-        BeginParagraph, // a paragraph begins in a new block
+        BeginParagraph, // a paragraph begins in a new block, in blockFormats[index] for now
         Piece,          // the paragraph goes on in a new block (a long one is shown in pieces)
-        EndParagraph,   // the paragraph's blocks take blockFormats[index]
+        EndParagraph,   // the paragraph's blocks take blockFormats[index], if they differ
         BeginTable,     // a table of one row and `length` columns, in tableFormats[index]
         BeginRow,       // a further row of at least `length` columns
         BeginCell,      // the next cell of the row

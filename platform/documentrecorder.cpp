@@ -109,8 +109,11 @@ std::uint32_t DocumentRecorder::PlainFormatIndex() {
 
 // ---- Paragraphs
 
-void DocumentRecorder::BeginParagraph() {
-    Add(DocumentStep::Kind::BeginParagraph);
+void DocumentRecorder::BeginParagraph(const rtf::ParagraphFormat& format) {
+    if (table_ == TableState::Open && !TableIsFull()) {
+        ++tableBlocks_;
+    }
+    Add(DocumentStep::Kind::BeginParagraph, BlockFormatIndex(format));
     blockCharacters_ = 0;
     blockRuns_ = 0;
     blockFormat_ = -1;
@@ -123,7 +126,7 @@ void DocumentRecorder::AddPiece() {
     blockFormat_ = -1;
 }
 
-void DocumentRecorder::EndParagraph(const rtf::ParagraphFormat& format) {
+std::uint32_t DocumentRecorder::BlockFormatIndex(const rtf::ParagraphFormat& format) {
     if (!haveLastBlockFormat_ || format != lastBlockFormat_) {
         lastBlockFormat_ = format;
         haveLastBlockFormat_ = true;
@@ -133,7 +136,19 @@ void DocumentRecorder::EndParagraph(const rtf::ParagraphFormat& format) {
         lastBlockFormatIndex_ = std::int64_t(part_.blockFormats.size());
         part_.blockFormats.push_back(ToBlockFormat(format));
     }
-    Add(DocumentStep::Kind::EndParagraph, std::uint32_t(lastBlockFormatIndex_));
+    return std::uint32_t(lastBlockFormatIndex_);
+}
+
+std::uint32_t DocumentRecorder::PlainBlockFormatIndex() {
+    if (plainBlockFormatIndex_ < 0) {
+        plainBlockFormatIndex_ = std::int64_t(part_.blockFormats.size());
+        part_.blockFormats.emplace_back();
+    }
+    return std::uint32_t(plainBlockFormatIndex_);
+}
+
+void DocumentRecorder::EndParagraph(const rtf::ParagraphFormat& format) {
+    Add(DocumentStep::Kind::EndParagraph, BlockFormatIndex(format));
     PublishIfFull();
 }
 
@@ -211,18 +226,17 @@ void DocumentRecorder::PlainText(QStringView text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = all.find(u'\n', start);
-        BeginParagraph();
-        const std::u16string_view line =
-            all.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos
-                                                                 : end - start);
+        Add(DocumentStep::Kind::BeginParagraph, PlainBlockFormatIndex());
+        blockCharacters_ = 0;
+        blockRuns_ = 0;
+        blockFormat_ = -1;
+        const std::u16string_view line = all.substr(
+            start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
         if (!line.empty()) {
             AddText(line, PlainFormatIndex());
         }
-        if (plainBlockFormatIndex_ < 0) {
-            plainBlockFormatIndex_ = std::int64_t(part_.blockFormats.size());
-            part_.blockFormats.emplace_back();
-        }
-        Add(DocumentStep::Kind::EndParagraph, std::uint32_t(plainBlockFormatIndex_));
+        // (The line may have filled a part: the index is taken anew.)
+        Add(DocumentStep::Kind::EndParagraph, PlainBlockFormatIndex());
         if (end == std::u16string_view::npos) {
             break;
         }
@@ -233,12 +247,13 @@ void DocumentRecorder::PlainText(QStringView text) {
 
 // ---- Tables
 
-// True, once the table has as many cells as it may: the rest of it goes on as paragraphs.
+// True, once the table holds as many paragraphs as it may: the rest of it goes on as
+// paragraphs below it.
 bool DocumentRecorder::TableIsFull() {
     if (table_ == TableState::AsParagraphs) {
         return true;
     }
-    if (tableCells_ < MaxTableCells) {
+    if (tableBlocks_ < MaxTableBlocks) {
         return false;
     }
     if (table_ == TableState::Open) {
@@ -251,7 +266,7 @@ bool DocumentRecorder::TableIsFull() {
 
 void DocumentRecorder::BeginTable() {
     table_ = TableState::Begun; // made at its first row, which gives the column widths
-    tableCells_ = 0;
+    tableBlocks_ = 0;
 }
 
 void DocumentRecorder::BeginRow(const rtf::RowFormat& row) {
@@ -273,7 +288,6 @@ void DocumentRecorder::BeginCell() {
         return;
     }
     Add(DocumentStep::Kind::BeginCell);
-    ++tableCells_;
 }
 
 void DocumentRecorder::EndTable() {
@@ -282,6 +296,24 @@ void DocumentRecorder::EndTable() {
     }
     table_ = TableState::None;
     PublishIfFull();
+}
+
+RecordedFile RecordFile(std::string_view bytes, DocumentRecorder& recorder,
+                        const rtf::ParseOptions& options) {
+    RecordedFile file;
+    file.parse = rtf::Parse(bytes, recorder, options);
+    file.cutShort = file.parse.cutShort;
+    if (!file.parse.IsRtf()) {
+        QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (text.size() > qsizetype(options.maxCharacters)) {
+            text.truncate(qsizetype(options.maxCharacters));
+            file.cutShort = true;
+        }
+        recorder.PlainText(text);
+    }
+    recorder.Finish();
+    file.tablesCut = recorder.TablesCut();
+    return file;
 }
 
 } // namespace dapplex

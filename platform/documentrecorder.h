@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/documentparts.h"
+#include "rtf/parser.h"
 #include "rtf/sink.h"
 
 #include <QBrush>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace dapplex {
@@ -27,7 +29,7 @@ public:
     DocumentRecorder(const QBrush& linkBrush, PartHandler handler);
 
     void Font(int number, std::u16string_view name, rtf::FontFamily family) override;
-    void BeginParagraph() override;
+    void BeginParagraph(const rtf::ParagraphFormat& format) override;
     void EndParagraph(const rtf::ParagraphFormat& format) override;
     void BeginTable() override;
     void EndTable() override;
@@ -60,6 +62,8 @@ private:
     void CountRun(std::uint32_t format);
     std::uint32_t CharFormatIndex(const rtf::CharFormat& format, std::u16string_view link);
     std::uint32_t PlainFormatIndex();
+    std::uint32_t BlockFormatIndex(const rtf::ParagraphFormat& format);
+    std::uint32_t PlainBlockFormatIndex();
     bool TableIsFull();
     void PublishIfFull();
 
@@ -86,11 +90,23 @@ private:
     std::int64_t blockFormat_ = -1; // the format of the block's last run
 
     TableState table_ = TableState::None;
-    std::size_t tableCells_ = 0;
+    std::size_t tableBlocks_ = 0; // the paragraphs in its cells, every cell having one
     bool tablesCut_ = false;
 
     int images_ = 0;
     qint64 imagePixelsLeft_;
 };
+
+// What recording a whole file's bytes gave.
+struct RecordedFile {
+    rtf::ParseResult parse; // parse.IsRtf() is false for a file recorded as plain text
+    bool cutShort = false;  // shown up to the character limit only
+    bool tablesCut = false; // recorder.TablesCut()
+};
+
+// Records bytes into recorder: as RTF, or, when they are not RTF, as UTF-8 text up to the same
+// character limit. Every part has gone to the recorder's handler when it returns.
+RecordedFile RecordFile(std::string_view bytes, DocumentRecorder& recorder,
+                        const rtf::ParseOptions& options);
 
 } // namespace dapplex

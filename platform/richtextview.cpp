@@ -1,14 +1,16 @@
 #include "platform/richtextview.h"
 
-#include "platform/filebytes.h"
-#include "platform/linkpolicy.h"
+#include "platform/displaylimits.h"
 #include "platform/documentbuilder.h"
-#include "rtf/limits.h"
+#include "platform/documentloader.h"
+#include "platform/linkpolicy.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
-#include <QFile>
-#include <QFileInfo>
-#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,10 +20,28 @@ namespace dapplex {
 
 namespace {
 
-// Larger files are read only this far: the reader shows at most
-// rtf::DefaultMaxShownCharacters of text, which no document needs this many bytes to reach
-// unless it is mostly pictures.
-constexpr qint64 MaxFileBytes = 64LL * 1024 * 1024;
+// How long the window's thread spends putting parts into the document before it answers the
+// user again (or SliceCharacters, whichever comes first): short enough that typing and clicks
+// never wait noticeably.
+constexpr int SliceMilliseconds = 8;
+
+// A document that takes longer than this to arrive gets a note saying the rest is coming; one
+// that arrives sooner is shown without any (the usual case, so nothing flickers).
+constexpr int LoadingNoteDelayMilliseconds = 300;
+
+// Paper, as word processors show a document: white, with black where the document asks for the
+// automatic colour and a plain blue for links it gives no colour of its own.
+QPalette PaperPalette(QPalette palette) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::Text, Qt::black);
+        palette.setColor(group, QPalette::Link, QColor(0, 0, 238));
+        palette.setColor(group, QPalette::LinkVisited, QColor(85, 26, 139));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(240, 240, 240));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(100, 100, 100));
+    return palette;
+}
 
 RichTextView::LinkOpener& InstalledOpener() {
     static RichTextView::LinkOpener opener;
@@ -45,7 +65,33 @@ RichTextView::RichTextView(QWidget* parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
+    setPalette(PaperPalette(palette()));
     connect(this, &QTextBrowser::anchorClicked, this, &RichTextView::OnAnchorClicked);
+
+    pump_.setSingleShot(true);
+    pump_.setInterval(0);
+    connect(&pump_, &QTimer::timeout, this, &RichTextView::PutPartsIntoDocument);
+    noteDelay_.setSingleShot(true);
+    noteDelay_.setInterval(LoadingNoteDelayMilliseconds);
+    connect(&noteDelay_, &QTimer::timeout, this, [this] {
+        if (state_ == State::Loading) {
+            PlaceLoadingNote();
+            loadingNote_->show();
+        }
+    });
+
+    // The note is the desktop's, not the paper's: it stands over the document, not in it.
+    loadingNote_ = new QLabel(tr("Reading the rest of the document\u2026"), this);
+    loadingNote_->setObjectName(QStringLiteral("LoadingNote"));
+    loadingNote_->setAutoFillBackground(true);
+    loadingNote_->setPalette(QWidget::palette().resolve(parent ? parent->palette() : QPalette()));
+    loadingNote_->setMargin(2);
+    loadingNote_->hide();
+}
+
+// The loader goes first: its thread stops and is waited for before anything it reports to dies.
+RichTextView::~RichTextView() {
+    loader_.reset();
 }
 
 RichTextView::LinkOpener RichTextView::SetLinkOpener(LinkOpener opener) {
@@ -65,50 +111,93 @@ void RichTextView::OnAnchorClicked(const QUrl& url) {
     }
 }
 
-bool RichTextView::LoadFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        ShowProblem(path, tr("The file does not exist."));
-        return false;
-    }
-    if (info.isDir()) {
-        ShowProblem(path, tr("This is a folder, not a document."));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowProblem(path, file.errorString());
-        return false;
-    }
-    QByteArray bytes = ReadFileBytes(file, MaxFileBytes);
-    const bool fileCut = !file.atEnd();
-    if (bytes.isEmpty()) {
-        ShowProblem(path, file.error() == QFileDevice::NoError ? tr("The file is empty.")
-                                                               : file.errorString());
-        return false;
-    }
+// ---- Loading
+
+void RichTextView::LoadFile(const QString& path) {
+    loader_.reset();
+    pump_.stop();
+    parts_.clear();
+    nextStep_ = 0;
+    loaderFinished_ = false;
+    path_ = path;
 
     auto* document = new QTextDocument(this);
-    const rtf::ParseResult result =
-        LoadRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())), document);
-    bool cut = fileCut || result.cutShort;
-    if (!result.IsRtf()) {
-        // Not RTF: show what the file holds as text, as far as the length limit goes.
-        QString text = QString::fromUtf8(bytes);
-        if (text.size() > qsizetype(rtf::DefaultMaxShownCharacters)) {
-            text.truncate(qsizetype(rtf::DefaultMaxShownCharacters));
-            cut = true;
-        }
-        document->setPlainText(text);
-    }
-    // The document holds all it needs of the file; let its bytes go before the view lays it out.
-    bytes = QByteArray();
-    if (cut) {
-        AppendNote(document, tr("This document is too long to show in full; only its beginning "
-                                "is shown."));
-    }
+    // A document nobody will undo: keeping undo steps would double the memory.
+    document->setUndoRedoEnabled(false);
     ShowDocument(document);
-    return true;
+    builder_ = std::make_unique<DocumentBuilder>(document);
+    state_ = State::Loading;
+    noteDelay_.start();
+
+    loader_ = std::make_unique<DocumentLoader>(path, palette().link(), this);
+    connect(loader_.get(), &DocumentLoader::progressed, this, &RichTextView::OnLoaderProgressed);
+}
+
+void RichTextView::OnLoaderProgressed() {
+    if (!loader_) {
+        return;
+    }
+    DocumentLoader::Progress progress = loader_->Take();
+    for (DocumentPart& part : progress.parts) {
+        parts_.push_back(std::move(part));
+    }
+    if (progress.finished) {
+        loaderFinished_ = true;
+        // Kept until the last part is in; the thread is done, so waiting for it costs nothing.
+        pendingOutcome_ = std::make_unique<LoadOutcome>(progress.outcome);
+    }
+    if (!pump_.isActive()) {
+        pump_.start();
+    }
+}
+
+// One slice of work for the window's thread: as many steps as fit in the slice, in one edit of
+// the document, so that it is laid out once for them all.
+void RichTextView::PutPartsIntoDocument() {
+    const QDeadlineTimer deadline(SliceMilliseconds);
+    std::size_t characters = SliceCharacters;
+    QTextCursor edit(shown_);
+    edit.beginEditBlock();
+    while (!parts_.empty() && !deadline.hasExpired() && characters > 0) {
+        if (!builder_->Apply(parts_.front(), nextStep_, deadline, &characters)) {
+            break;
+        }
+        parts_.pop_front();
+        nextStep_ = 0;
+    }
+    edit.endEditBlock();
+    if (!parts_.empty()) {
+        pump_.start();
+    } else if (loaderFinished_) {
+        Complete(*pendingOutcome_);
+    }
+}
+
+void RichTextView::Complete(const LoadOutcome& outcome) {
+    loader_.reset();
+    builder_.reset();
+    noteDelay_.stop();
+    loadingNote_->hide();
+    const LoadOutcome done = outcome;
+    pendingOutcome_.reset();
+    if (!done.unreadable.isEmpty()) {
+        ShowProblem(done.unreadable);
+    } else {
+        if (done.cutShort) {
+            AppendNote(shown_, tr("This document is too long to show in full; only its beginning "
+                                  "is shown."));
+        }
+        if (done.tablesCut) {
+            AppendNote(shown_, tr("Some of this document's tables are too large to show as "
+                                  "tables; their last cells are shown as paragraphs."));
+        }
+        if (!done.readError.isEmpty()) {
+            AppendNote(shown_,
+                       tr("The rest of the document could not be read: %1").arg(done.readError));
+        }
+        state_ = State::Shown;
+    }
+    Q_EMIT documentLoaded();
 }
 
 void RichTextView::ShowDocument(QTextDocument* document) {
@@ -119,11 +208,27 @@ void RichTextView::ShowDocument(QTextDocument* document) {
     delete previous;
 }
 
-void RichTextView::ShowProblem(const QString& path, const QString& reason) {
+void RichTextView::ShowProblem(const QString& reason) {
     auto* document = new QTextDocument(this);
     const QString heading = problemHeading_.isEmpty() ? QString() : problemHeading_ + u"\n\n"_qs;
-    document->setPlainText(heading + path + u"\n\n"_qs + reason);
+    document->setPlainText(heading + path_ + u"\n\n"_qs + reason);
     ShowDocument(document);
+    state_ = State::Unreadable;
+}
+
+// ---- The note that the rest is coming
+
+void RichTextView::PlaceLoadingNote() {
+    loadingNote_->adjustSize();
+    const QRect area = viewport()->geometry();
+    loadingNote_->move(area.left(), area.bottom() + 1 - loadingNote_->height());
+}
+
+void RichTextView::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    if (loadingNote_->isVisible()) {
+        PlaceLoadingNote();
+    }
 }
 
 } // namespace dapplex

@@ -1,25 +1,44 @@
-// A read-only, selectable, scrollable view of a rich-text (RTF) document.
+// A read-only, selectable, scrollable view of a rich-text (RTF) document, shown as a word
+// processor shows one: on white paper in the document's own colours, whatever the desktop's
+// palette. A document is read on a thread of its own and shown as it arrives, so the window
+// goes on answering however large or strange the document is.
 #pragma once
 
-#include <QTextBrowser>
-#include <functional>
+#include "platform/documentparts.h"
 
+#include <QString>
+#include <QTextBrowser>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QLabel;
 class QTextDocument;
 class QUrl;
 
 namespace dapplex {
+
+class DocumentBuilder;
+class DocumentLoader;
+struct LoadOutcome;
 
 class RichTextView : public QTextBrowser {
     Q_OBJECT
 
 public:
     explicit RichTextView(QWidget* parent = nullptr);
+    ~RichTextView() override;
 
-    // Replaces the content with the RTF document at path. A file that is not RTF is shown as
-    // plain text; a document too long to show at once is shown up to a limit, with a note
-    // saying so. When the file cannot be shown the view says so, naming the path and the
-    // reason, and returns false.
-    bool LoadFile(const QString& path);
+    // Starts replacing the content with the RTF document at path and returns at once; the
+    // document is shown as it is read, and documentLoaded() follows when it is complete. A file
+    // that is not RTF is shown as plain text; a document too long to show at once is shown up
+    // to a limit, with a note saying so. When the file cannot be shown the view says so,
+    // naming the path and the reason.
+    void LoadFile(const QString& path);
+
+    enum class State { Empty, Loading, Shown, Unreadable };
+    State LoadState() const { return state_; }
 
     // The first line of what the view shows in place of a file it cannot show; its owner
     // says what the document was for.
@@ -31,13 +50,36 @@ public:
     using LinkOpener = std::function<void(const QUrl& url)>;
     static LinkOpener SetLinkOpener(LinkOpener opener);
 
+Q_SIGNALS:
+    // The document LoadFile asked for is complete (or the view says why it cannot be shown).
+    void documentLoaded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void OnAnchorClicked(const QUrl& url);
-    void ShowProblem(const QString& path, const QString& reason);
+    void OnLoaderProgressed();
+    void PutPartsIntoDocument();
+    void Complete(const LoadOutcome& outcome);
+    void ShowProblem(const QString& reason);
     void ShowDocument(QTextDocument* document);
+    void PlaceLoadingNote();
 
     QTextDocument* shown_ = nullptr;
     QString problemHeading_;
+    QString path_;
+    State state_ = State::Empty;
+
+    std::unique_ptr<DocumentLoader> loader_;
+    std::unique_ptr<DocumentBuilder> builder_;
+    std::deque<DocumentPart> parts_; // arrived, not yet put into the document
+    std::size_t nextStep_ = 0;       // in parts_.front()
+    bool loaderFinished_ = false;
+    std::unique_ptr<LoadOutcome> pendingOutcome_; // once the loader is done, until parts are in
+    QTimer pump_;                                 // puts the next slice of parts into the document
+    QTimer noteDelay_;                            // a load still going on after it shows the note
+    QLabel* loadingNote_ = nullptr;
 };
 
 } // namespace dapplex

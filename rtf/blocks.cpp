@@ -44,7 +44,7 @@ void Blocks::Enter(const ParagraphFormat& paragraph) {
         inTable_ = false;
     }
     if (!inParagraph_) {
-        sink_.BeginParagraph();
+        sink_.BeginParagraph(paragraph);
         inParagraph_ = true;
     }
 }

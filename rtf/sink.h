@@ -6,8 +6,9 @@
 //   document := (paragraph | table)*
 //   table    := row+        row := cell+        cell := paragraph+
 //   paragraph := (Text | Image)*
-// Text and pictures come only inside a paragraph. A paragraph's format is known only at its
-// end, as RTF gives it at the paragraph mark.
+// Text and pictures come only inside a paragraph. A paragraph's format is settled only at its
+// end, as RTF gives it at the paragraph mark; the format in force as it begins is nearly always
+// the same, and comes with its beginning.
 #pragma once
 
 #include "rtf/formats.h"
@@ -24,7 +25,7 @@ public:
     // uses the font.
     virtual void Font(int number, std::u16string_view name, FontFamily family) = 0;
 
-    virtual void BeginParagraph() = 0;
+    virtual void BeginParagraph(const ParagraphFormat& format) = 0;
     virtual void EndParagraph(const ParagraphFormat& format) = 0;
     virtual void BeginTable() = 0;
     virtual void EndTable() = 0;

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/richtextview.h"
 #include "tests/support/faces.h"
+#include "tests/support/heldfile.h"
 #include "ui/main/colorpreview.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -320,9 +322,47 @@ TEST_F(Form1Test, ExitClosesTheWindow) {
 
 TEST_F(Form1Test, MissingWelcomeDocumentIsReportedOnTheWelcomePage) {
     // The test binary's folder has no welcome document beside it.
-    const QString text = Control<RichTextView>("RTBox")->toPlainText();
+    auto* view = Control<RichTextView>("RTBox");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [view] { return view->LoadState() != RichTextView::State::Loading; }, 60'000));
+    const QString text = view->toPlainText();
+    EXPECT_TRUE(text.startsWith("The welcome document could not be shown.")) << text.toStdString();
     EXPECT_TRUE(text.contains(WelcomeDocumentPath(ApplicationDirectory()))) << text.toStdString();
     EXPECT_TRUE(text.contains("does not exist")) << text.toStdString();
+}
+
+// The window comes up and answers while its welcome document is still being read.
+TEST(Form1LoadTest, WindowIsShownAndAnswersBeforeTheWelcomeDocumentArrives) {
+    testing_support::HeldFile welcome("{\\rtf1 Welcome, at last}");
+    Form1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* view = form.findChild<RichTextView*>("RTBox");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->LoadState(), RichTextView::State::Loading);
+    EXPECT_TRUE(form.Page(0)->isVisible());
+    // The rest of the window works: the lists are filled and the tabs change.
+    EXPECT_EQ(form.List(ColorListId::Text)->count(), 9);
+    QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(form.Page(1)->isVisible());
+    EXPECT_EQ(view->LoadState(), RichTextView::State::Loading);
+
+    welcome.Release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [view] { return view->LoadState() != RichTextView::State::Loading; }, 60'000));
+    EXPECT_EQ(view->toPlainText(), "Welcome, at last");
+}
+
+// Exit while the document is still being read ends the window at once; the read is cancelled.
+TEST(Form1LoadTest, ExitDuringTheLoadEndsAtOnce) {
+    testing_support::HeldFile welcome("{\\rtf1 Never shown}");
+    auto form = std::make_unique<Form1>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    form.reset();
+    EXPECT_TRUE(welcome.SawCancel());
 }
 
 TEST(WelcomeDocumentPathTest, AppendsSlashAndNameWithoutLookingAtTheFolder) {

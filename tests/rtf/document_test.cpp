@@ -564,7 +564,7 @@ TEST(RtfDisplayLimitTest, RunsInOneFormatAreMergedBeforeTheyReachQt) {
 
 TEST(RtfDisplayLimitTest, TablePastItsCellLimitGoesOnAsParagraphs) {
     std::string rtf = "{\\rtf1 ";
-    const std::size_t rows = MaxTableCells + 20;
+    const std::size_t rows = MaxTableBlocks + 20;
     for (std::size_t i = 0; i < rows; ++i) {
         rtf += "\\trowd\\cellx1000\\intbl r" + std::to_string(i) + "\\cell\\row ";
     }
@@ -573,7 +573,7 @@ TEST(RtfDisplayLimitTest, TablePastItsCellLimitGoesOnAsParagraphs) {
     EXPECT_TRUE(result.tablesCut);
     QTextTable* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(std::size_t(table->rows()), MaxTableCells);
+    EXPECT_EQ(std::size_t(table->rows()), MaxTableBlocks);
     const QString text = document.toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("\nr%1\n").arg(rows - 1))) << "every cell's text";
     EXPECT_TRUE(text.endsWith(u"after"_qs));

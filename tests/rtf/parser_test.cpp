@@ -20,7 +20,7 @@ public:
     using Event = testing_support::SinkProtocol::Event;
 
     void Font(int, std::u16string_view, FontFamily) override { ++fonts; }
-    void BeginParagraph() override {
+    void BeginParagraph(const ParagraphFormat&) override {
         Take(Event::BeginParagraph);
         if (paragraphs_.back()++ > 0) {
             text.push_back(u'\n');

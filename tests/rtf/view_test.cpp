@@ -1,21 +1,32 @@
 // The rich-text view: loading files, the outcome for files it cannot show, and links.
+#include "platform/documentbuilder.h"
+#include "platform/documentloader.h"
 #include "platform/richtextview.h"
 #include "rtf/limits.h"
+#include "tests/support/heldfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
+#include <atomic>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <vector>
 
 namespace dapplex {
 namespace {
+
+using testing_support::HeldFile;
 
 class RichTextViewTest : public testing::Test {
 protected:
@@ -25,6 +36,14 @@ protected:
             RichTextView::SetLinkOpener([this](const QUrl& url) { opened_.push_back(url); });
     }
     void TearDown() override { RichTextView::SetLinkOpener(previous_); }
+
+    // Loads path and waits until the view has the whole document (or has said why not).
+    RichTextView::State Load(const QString& path) {
+        view_.LoadFile(path);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return view_.LoadState() != RichTextView::State::Loading; }, 60'000));
+        return view_.LoadState();
+    }
 
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = folder_.filePath(name);
@@ -42,21 +61,35 @@ protected:
 
 TEST_F(RichTextViewTest, ShowsAnRtfDocument) {
     const QString path = Write(QStringLiteral("a.rtf"), R"({\rtf1 Hello {\b bold}\par World})");
-    EXPECT_TRUE(view_.LoadFile(path));
+    EXPECT_EQ(Load(path), RichTextView::State::Shown);
     EXPECT_EQ(view_.toPlainText(), QStringLiteral("Hello bold\nWorld"));
     EXPECT_TRUE(view_.isReadOnly());
 }
 
 TEST_F(RichTextViewTest, LoadingAgainReplacesTheContent) {
-    view_.LoadFile(Write(QStringLiteral("a.rtf"), R"({\rtf1 First})"));
-    view_.LoadFile(Write(QStringLiteral("b.rtf"), R"({\rtf1 Second})"));
+    Load(Write(QStringLiteral("a.rtf"), R"({\rtf1 First})"));
+    Load(Write(QStringLiteral("b.rtf"), R"({\rtf1 Second})"));
     EXPECT_EQ(view_.toPlainText(), QStringLiteral("Second"));
+    // A load that replaces one still going on: only the second document is shown.
+    view_.LoadFile(Write(QStringLiteral("c.rtf"), R"({\rtf1 Third})"));
+    Load(Write(QStringLiteral("d.rtf"), R"({\rtf1 Fourth})"));
+    EXPECT_EQ(view_.toPlainText(), QStringLiteral("Fourth"));
 }
 
 TEST_F(RichTextViewTest, ShowsTextThatIsNotRtfAsPlainText) {
     const QString path = Write(QStringLiteral("notes.rtf"), "Just <b>text</b>,\nnot RTF.");
-    EXPECT_TRUE(view_.LoadFile(path));
+    EXPECT_EQ(Load(path), RichTextView::State::Shown);
     EXPECT_EQ(view_.toPlainText(), QStringLiteral("Just <b>text</b>,\nnot RTF."));
+}
+
+// A text file long enough to arrive in many parts, some of its lines split across two.
+TEST_F(RichTextViewTest, LongTextThatIsNotRtfIsShownWhole) {
+    QByteArray text;
+    for (int line = 0; text.size() < 300'000; ++line) {
+        text += "line " + QByteArray::number(line) + " " + QByteArray(line % 300, 'x') + "\n";
+    }
+    EXPECT_EQ(Load(Write(QStringLiteral("long.txt"), text)), RichTextView::State::Shown);
+    EXPECT_EQ(view_.toPlainText(), QString::fromLatin1(text));
 }
 
 struct ProblemCase {
@@ -76,7 +109,7 @@ TEST_P(RichTextViewProblemTest, NamesPathAndReason) {
     Write(QStringLiteral("empty.rtf"), QByteArray());
     QDir(folder_.path()).mkdir(QStringLiteral("folder.rtf"));
     const QString path = QDir(folder_.path()).filePath(GetParam().file);
-    EXPECT_FALSE(view_.LoadFile(path));
+    EXPECT_EQ(Load(path), RichTextView::State::Unreadable);
     EXPECT_TRUE(view_.toPlainText().contains(path));
     EXPECT_TRUE(view_.toPlainText().contains(GetParam().reason))
         << view_.toPlainText().toStdString();
@@ -100,7 +133,7 @@ TEST_F(RichTextViewTest, VeryLongDocumentIsShownInPartWithANote) {
         rtf += paragraph;
     }
     rtf += "The end.}";
-    EXPECT_TRUE(view_.LoadFile(Write(QStringLiteral("long.rtf"), rtf)));
+    EXPECT_EQ(Load(Write(QStringLiteral("long.rtf"), rtf)), RichTextView::State::Shown);
     const QString text = view_.toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("A line of a very long document.\n")));
     EXPECT_FALSE(text.contains(QStringLiteral("The end.")));
@@ -108,7 +141,7 @@ TEST_F(RichTextViewTest, VeryLongDocumentIsShownInPartWithANote) {
 }
 
 TEST_F(RichTextViewTest, ShowsTheShippedWelcomeDocumentWithItsTitle) {
-    EXPECT_TRUE(view_.LoadFile(QStringLiteral(DAPPLEX_WELCOME_DOCUMENT)));
+    EXPECT_EQ(Load(QStringLiteral(DAPPLEX_WELCOME_DOCUMENT)), RichTextView::State::Shown);
     const QString text = view_.toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Welcome to the Dapplex!\n"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("could not be shown")));
@@ -136,7 +169,8 @@ TEST_P(RichTextViewClickTest, OnlyAClickOnASafeLinkOpensIt) {
     if (c.document.startsWith(QLatin1Char('<')))
         view_.setHtml(c.document);
     else
-        ASSERT_TRUE(view_.LoadFile(Write(QStringLiteral("links.rtf"), c.document.toUtf8())));
+        ASSERT_EQ(Load(Write(QStringLiteral("links.rtf"), c.document.toUtf8())),
+                  RichTextView::State::Shown);
     view_.resize(400, 200);
     view_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
@@ -185,6 +219,70 @@ INSTANTIATE_TEST_SUITE_P(
                               QStringLiteral("<p><a href=\"https://example.org/\">web</a></p>"),
                               QStringLiteral("web"), QStringLiteral("https://example.org/")}),
     [](const testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+
+// ---- Loading on a thread of its own
+
+TEST_F(RichTextViewTest, AnswersWhileADocumentIsStillBeingReadAndSaysTheRestIsComing) {
+    HeldFile file("{\\rtf1 Held back}");
+    view_.resize(400, 200);
+    view_.show();
+    view_.LoadFile(QStringLiteral("held.rtf"));
+    EXPECT_EQ(view_.LoadState(), RichTextView::State::Loading);
+    auto* note = view_.findChild<QLabel*>(QStringLiteral("LoadingNote"));
+    ASSERT_NE(note, nullptr);
+    // The event loop runs while the file is held: the note comes up after its delay.
+    EXPECT_TRUE(QTest::qWaitFor([note] { return note->isVisible(); }, 60'000));
+    EXPECT_TRUE(note->text().contains(QStringLiteral("rest of the document")));
+    EXPECT_EQ(view_.toPlainText(), QString());
+
+    QSignalSpy loaded(&view_, &RichTextView::documentLoaded);
+    file.Release();
+    ASSERT_TRUE(loaded.wait(60'000));
+    EXPECT_EQ(view_.toPlainText(), QStringLiteral("Held back"));
+    EXPECT_FALSE(note->isVisible());
+}
+
+TEST(RichTextViewLoadTest, ClosingWhileADocumentIsReadStopsTheReadAndEndsAtOnce) {
+    HeldFile file("{\\rtf1 Never shown}");
+    auto view = std::make_unique<RichTextView>();
+    view->LoadFile(QStringLiteral("held.rtf"));
+    view.reset(); // cancels the held read and waits for its thread
+    EXPECT_TRUE(file.SawCancel());
+}
+
+TEST_F(RichTextViewTest, DocumentThatFailsPartWayShowsWhatWasReadAndWhy) {
+    HeldFile file("{\\rtf1 The first page\\par and half a sec",
+                  QStringLiteral("Input/output error"));
+    file.Release();
+    EXPECT_EQ(Load(QStringLiteral("failing.rtf")), RichTextView::State::Shown);
+    const QString text = view_.toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The first page\nand half a sec")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("could not be read: Input/output error")))
+        << text.toStdString();
+}
+
+// Many parts, put into the shown document a slice at a time, make the same document as one
+// load all at once.
+TEST_F(RichTextViewTest, DocumentArrivingInPartsReadsAsOneBuiltAtOnce) {
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 100'000; ++i) {
+        rtf += (i % 7 == 0 ? "{\\b w" : "{w") + QByteArray::number(i) + "}\\par ";
+        if (i % 1000 == 0) {
+            rtf += "\\trowd\\cellx1000\\intbl a\\cell b\\cell\\row\\pard ";
+        }
+    }
+    rtf += "end}";
+    view_.LoadFile(Write(QStringLiteral("big.rtf"), rtf));
+    QTextDocument* shown = view_.document();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return view_.LoadState() != RichTextView::State::Loading; }, 60'000));
+    EXPECT_EQ(view_.document(), shown) << "the parts go into the document being shown";
+    QTextDocument whole;
+    LoadRtf(std::string_view(rtf.constData(), std::size_t(rtf.size())), &whole);
+    EXPECT_EQ(view_.toPlainText(), whole.toPlainText());
+    EXPECT_EQ(view_.document()->blockCount(), whole.blockCount());
+}
 
 TEST_F(RichTextViewTest, DoesNotFollowLinksItself) {
     EXPECT_FALSE(view_.openLinks());
