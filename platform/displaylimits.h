@@ -20,9 +20,10 @@ inline constexpr std::size_t MaxBlockCharacters = 8'000;
 inline constexpr std::size_t MaxBlockRuns = 1'000;
 
 // A table is laid out as a table only up to this many paragraphs in its cells (every cell has at
-// least one); what comes after is shown as paragraphs below it. A table is laid out as a whole, at
-// about 20 microseconds a cell, and laid out again whenever anything in it changes.
-inline constexpr std::size_t MaxTableBlocks = 500;
+// least one); what comes after is shown as paragraphs below it. A table is laid out as a whole,
+// and again whenever anything in it changes, at a cost that grows faster than its cells: 250
+// cells take about 10 ms in one column and 12 ms in 64 narrow ones, 512 in those columns 63 ms.
+inline constexpr std::size_t MaxTableBlocks = 250;
 
 // The window's thread puts at most this many characters into the shown document before it
 // answers the user again: Qt lays them out right after, and 4,000 characters of the slowest

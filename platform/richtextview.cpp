@@ -4,7 +4,9 @@
 #include "platform/documentbuilder.h"
 #include "platform/documentloader.h"
 #include "platform/linkpolicy.h"
+#include "platform/richtextaccessible.h"
 
+#include <QAccessible>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QLabel>
@@ -61,6 +63,12 @@ void AppendNote(QTextDocument* document, const QString& note) {
 
 RichTextView::RichTextView(QWidget* parent)
     : QTextBrowser(parent) {
+    // Assistive technology reads the view as a document, through calls that stay cheap.
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&RichTextAccessible::Create);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setReadOnly(true);
     setOpenLinks(false);
     setOpenExternalLinks(false);

@@ -5,8 +5,8 @@
 //
 // Usage: rtf_load_bench DOCUMENTS_DIR [benchmark options]; the folder holds doc-1mb.rtf,
 // doc-1mb.html, doc-10mb.rtf and doc-10mb.html (bench/rtf/make_documents.py writes them).
-#include "platform/filebytes.h"
 #include "platform/documentbuilder.h"
+#include "platform/filebytes.h"
 
 #include <QFile>
 #include <QGuiApplication>
