@@ -26,9 +26,11 @@ inline constexpr std::size_t MaxBlockRuns = 1'000;
 inline constexpr std::size_t MaxTableBlocks = 250;
 
 // The window's thread puts at most this many characters into the shown document before it
-// answers the user again: Qt lays them out right after, and 4,000 characters of the slowest
-// kind (no spaces, or a change of format every character) take a few milliseconds.
+// answers the user again: Qt lays them out right after, and 4,000 characters with no spaces
+// take a few milliseconds. Each change of format counts as SliceRunCharacters more, as laying
+// out a one-character run costs about as much as that many plain characters.
 inline constexpr std::size_t SliceCharacters = 4'000;
+inline constexpr std::size_t SliceRunCharacters = 3;
 
 // A picture is decoded only when its header claims at most this many pixels (64 MB of image at
 // four bytes a pixel): a few bytes of PNG header can claim a size no memory holds.

@@ -10,6 +10,7 @@
 #include <QTextTableCell>
 #include <QUrl>
 #include <QVariant>
+#include <algorithm>
 #include <utility>
 
 namespace dapplex {
@@ -20,18 +21,17 @@ DocumentBuilder::DocumentBuilder(QTextDocument* document)
     cursor_.movePosition(QTextCursor::End);
 }
 
-bool DocumentBuilder::Apply(const DocumentPart& part, std::size_t& next,
-                            const QDeadlineTimer& deadline, std::size_t* characters) {
-    while (next < part.steps.size()) {
+bool DocumentBuilder::Apply(const DocumentPart& part, std::size_t& next, Slice& slice) {
+    while (next < part.steps.size() && !slice.over) {
         const DocumentStep& step = part.steps[next++];
         Step(part, step);
-        if (characters != nullptr && step.kind == DocumentStep::Kind::Text) {
-            *characters = *characters > step.length ? *characters - step.length : 0;
+        if (step.kind == DocumentStep::Kind::Text) {
+            slice.characters -=
+                std::min<std::size_t>(slice.characters, step.length + slice.charactersPerRun);
         }
-        if (table_ == nullptr &&
-            (deadline.hasExpired() || (characters != nullptr && *characters == 0))) {
-            break;
-        }
+        slice.over = table_ == nullptr &&
+                     (slice.deadline.hasExpired() || slice.characters == 0 ||
+                      (slice.endsAfterTable && step.kind == DocumentStep::Kind::EndTable));
     }
     return next == part.steps.size();
 }

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QTextCursor>
 #include <cstddef>
+#include <limits>
 #include <string_view>
 
 class QTextDocument;
@@ -21,12 +22,23 @@ public:
     // Appends to document at its end; the document should be empty.
     explicit DocumentBuilder(QTextDocument* document);
 
-    // Applies part's steps from next on; true once the part is done. It stops early once the
-    // deadline has passed or, when characters is given, that many characters of text are in
-    // (counted down); but never with a table half made unless its part ends inside it.
-    bool Apply(const DocumentPart& part, std::size_t& next,
-               const QDeadlineTimer& deadline = QDeadlineTimer(QDeadlineTimer::Forever),
-               std::size_t* characters = nullptr);
+    // How much one slice of work may put into the document. Without limits (the default) a
+    // part is applied whole.
+    struct Slice {
+        QDeadlineTimer deadline{QDeadlineTimer::Forever};
+        std::size_t characters = std::numeric_limits<std::size_t>::max(); // counted down
+        std::size_t charactersPerRun = 0; // what a run costs beyond its characters
+        bool endsAfterTable = false; // a table is laid out as a whole, so in a slice of its own
+        bool over = false;           // set when the slice is used up
+    };
+
+    // Applies part's steps from next on, as far as slice allows; true once the part is done.
+    // A table is never left half made unless its part ends inside it.
+    bool Apply(const DocumentPart& part, std::size_t& next, Slice& slice);
+    bool Apply(const DocumentPart& part, std::size_t& next) {
+        Slice whole;
+        return Apply(part, next, whole);
+    }
 
 private:
     void Step(const DocumentPart& part, const DocumentStep& step);

@@ -162,16 +162,18 @@ void RichTextView::OnLoaderProgressed() {
 // One slice of work for the window's thread: as many steps as fit in the slice, in one edit of
 // the document, so that it is laid out once for them all.
 void RichTextView::PutPartsIntoDocument() {
-    const QDeadlineTimer deadline(SliceMilliseconds);
-    std::size_t characters = SliceCharacters;
+    DocumentBuilder::Slice slice;
+    slice.deadline = QDeadlineTimer(SliceMilliseconds);
+    slice.characters = SliceCharacters;
+    slice.charactersPerRun = SliceRunCharacters;
+    slice.endsAfterTable = true;
     QTextCursor edit(shown_);
     edit.beginEditBlock();
-    while (!parts_.empty() && !deadline.hasExpired() && characters > 0) {
-        if (!builder_->Apply(parts_.front(), nextStep_, deadline, &characters)) {
-            break;
+    while (!parts_.empty() && !slice.over) {
+        if (builder_->Apply(parts_.front(), nextStep_, slice)) {
+            parts_.pop_front();
+            nextStep_ = 0;
         }
-        parts_.pop_front();
-        nextStep_ = 0;
     }
     edit.endEditBlock();
     if (!parts_.empty()) {
