@@ -198,6 +198,22 @@ std::pair<int, int> RichTextAccessible::UnitAt(int offset,
     }
     }
     QTextBoundaryFinder finder(finderType, text);
+    if (finderType == QTextBoundaryFinder::Word) {
+        // A word reaches from its start to the start of the next, the spaces after it included,
+        // as screen readers count words (AT-SPI's WORD_START): so each word ends where the next
+        // begins, and moving by words reads every one.
+        const auto startsWord = [&finder](int at) {
+            finder.setPosition(at);
+            return finder.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem);
+        };
+        int unitStart = local;
+        while (unitStart > 0 && !startsWord(unitStart))
+            --unitStart;
+        int unitEnd = local + 1;
+        while (unitEnd < int(text.size()) && !startsWord(unitEnd))
+            ++unitEnd;
+        return {start + unitStart, std::min(start + unitEnd, count)};
+    }
     finder.setPosition(local);
     int unitStart = finder.isAtBoundary() ? local : finder.toPreviousBoundary();
     finder.setPosition(local);

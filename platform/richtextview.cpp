@@ -72,7 +72,9 @@ RichTextView::RichTextView(QWidget* parent)
     setReadOnly(true);
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    setTextInteractionFlags(Qt::TextBrowserInteraction);
+    // A caret the keyboard moves, as in a word processor's read-only view: it is how readers who
+    // cannot see the page (and their screen readers) go through it line by line.
+    setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     setPalette(PaperPalette(palette()));
     connect(this, &QTextBrowser::anchorClicked, this, &RichTextView::OnAnchorClicked);
 
@@ -133,6 +135,7 @@ void RichTextView::LoadFile(const QString& path) {
     // A document nobody will undo: keeping undo steps would double the memory.
     document->setUndoRedoEnabled(false);
     ShowDocument(document);
+    caretPlaced_ = false;
     builder_ = std::make_unique<DocumentBuilder>(document);
     state_ = State::Loading;
     noteDelay_.start();
@@ -176,6 +179,12 @@ void RichTextView::PutPartsIntoDocument() {
         }
     }
     edit.endEditBlock();
+    // The first text pushed the caret to its end; it goes back to the start, where a reader
+    // (or a screen reader) begins, and the text that follows arrives behind it.
+    if (!caretPlaced_ && shown_->characterCount() > 1) {
+        setTextCursor(QTextCursor(shown_));
+        caretPlaced_ = true;
+    }
     if (!parts_.empty()) {
         pump_.start();
     } else if (loaderFinished_) {

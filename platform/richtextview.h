@@ -75,6 +75,7 @@ private:
     std::unique_ptr<DocumentBuilder> builder_;
     std::deque<DocumentPart> parts_; // arrived, not yet put into the document
     std::size_t nextStep_ = 0;       // in parts_.front()
+    bool caretPlaced_ = false;       // the caret is back at the start after the first text
     bool loaderFinished_ = false;
     std::unique_ptr<LoadOutcome> pendingOutcome_; // once the loader is done, until parts are in
     QTimer pump_;                                 // puts the next slice of parts into the document

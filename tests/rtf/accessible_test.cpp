@@ -84,11 +84,17 @@ TEST_F(RichTextAccessibleTest, ReadsByCharacterWordLineAndParagraph) {
     int end = 0;
     EXPECT_EQ(text_->textAtOffset(line + 2, QAccessible::CharBoundary, &start, &end), "o");
     EXPECT_EQ(start, line + 2);
-    EXPECT_EQ(text_->textAtOffset(line + 2, QAccessible::WordBoundary, &start, &end), "broken");
+    // A word takes the spaces after it, so that words meet: as screen readers move by them.
+    EXPECT_EQ(text_->textAtOffset(2, QAccessible::WordBoundary, &start, &end), "Title\n");
+    const int word = int(view_.document()->toPlainText().indexOf(u"line"_qs));
+    EXPECT_EQ(text_->textAtOffset(word - 1, QAccessible::WordBoundary, &start, &end), "A ");
+    EXPECT_EQ(end, word);
+    EXPECT_EQ(text_->textAtOffset(word, QAccessible::WordBoundary, &start, &end), "line\n");
+    EXPECT_EQ(text_->textAtOffset(line + 2, QAccessible::WordBoundary, &start, &end), "broken.\n");
     EXPECT_EQ(text_->textAtOffset(1, QAccessible::ParagraphBoundary, &start, &end), "Title\n");
     EXPECT_EQ(text_->textAfterOffset(1, QAccessible::ParagraphBoundary, &start, &end).left(6),
               "A line");
-    EXPECT_EQ(text_->textBeforeOffset(line, QAccessible::WordBoundary, &start, &end), "\n");
+    EXPECT_EQ(text_->textBeforeOffset(line, QAccessible::WordBoundary, &start, &end), "line\n");
     EXPECT_EQ(text_->textBeforeOffset(0, QAccessible::WordBoundary, &start, &end), "");
     // A short paragraph is one line as laid out.
     EXPECT_EQ(text_->textAtOffset(2, QAccessible::LineBoundary, &start, &end), "Title\n");

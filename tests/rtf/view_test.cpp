@@ -278,6 +278,8 @@ TEST_F(RichTextViewTest, DocumentArrivingInPartsReadsAsOneBuiltAtOnce) {
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return view_.LoadState() != RichTextView::State::Loading; }, 60'000));
     EXPECT_EQ(view_.document(), shown) << "the parts go into the document being shown";
+    EXPECT_EQ(view_.textCursor().position(), 0) << "the caret stays where reading begins";
+    EXPECT_FALSE(view_.textCursor().hasSelection());
     QTextDocument whole;
     LoadRtf(std::string_view(rtf.constData(), std::size_t(rtf.size())), &whole);
     EXPECT_EQ(view_.toPlainText(), whole.toPlainText());
