@@ -3,6 +3,7 @@
 #include "platform/displaylimits.h"
 #include "platform/documentbuilder.h"
 #include "platform/documentloader.h"
+#include "platform/fixedpalette.h"
 #include "platform/linkpolicy.h"
 #include "platform/richtextaccessible.h"
 
@@ -32,16 +33,13 @@ constexpr int SliceMilliseconds = 8;
 constexpr int LoadingNoteDelayMilliseconds = 300;
 
 // Paper, as word processors show a document: white, with black where the document asks for the
-// automatic colour and a plain blue for links it gives no colour of its own.
-QPalette PaperPalette(QPalette palette) {
+// automatic colour and the usual blues for links it gives no colour of its own.
+QPalette PaperPalette(const QPalette& desktop) {
+    QPalette palette = FixedBackgroundPalette(desktop, Qt::white, Qt::black);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Base, Qt::white);
-        palette.setColor(group, QPalette::Text, Qt::black);
         palette.setColor(group, QPalette::Link, QColor(0, 0, 238));
         palette.setColor(group, QPalette::LinkVisited, QColor(85, 26, 139));
     }
-    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(240, 240, 240));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(100, 100, 100));
     return palette;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/controlcolor.h"
+#include "platform/fixedpalette.h"
 #include "platform/messagebox.h"
 #include "platform/richtextview.h"
 #include "platform/twips.h"
@@ -54,9 +55,9 @@ QListWidget* ColorList(const char* name, QWidget* parent, const QRect& geometry,
     // A buddy label does not name an item view for assistive technology; name it directly.
     list->setAccessibleName(caption->text());
     caption->setBuddy(list);
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, FromControlColor(ListBackground));
-    list->setPalette(palette);
+    // The layout's light gray, with black entries on it whatever the desktop's palette.
+    list->setPalette(
+        FixedBackgroundPalette(list->palette(), FromControlColor(ListBackground), Qt::black));
     return list;
 }
 

@@ -143,6 +143,11 @@ QLabel* HelpPage::CreateCustomColorMarker(const char* name, int left, int top) {
     marker->setObjectName(QString::fromLatin1(name));
     marker->setTextFormat(Qt::PlainText);
     marker->setFont(MarkerFont(windowFont));
+    // It stands on the picture's light gray list, so it is black as the list's entries are,
+    // whatever the desktop's palette.
+    QPalette palette = marker->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    marker->setPalette(palette);
     marker->move(TwipsPoint(left, top));
     marker->adjustSize();
     // Part of the picture: clicks go to whatever lies underneath.
