@@ -20,6 +20,8 @@ packages=(
     python3
     # a real X display for the end-to-end tests and screenshots
     xvfb xauth openbox xdotool xclip imagemagick x11-utils
+    # the dark colour scheme the screenshots are also taken in
+    qt6ct
     # the accessibility bus, and the bindings the end-to-end tests listen to it with
     at-spi2-core dbus-daemon python3-pyatspi
     # fonts the layout is checked against

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots that the README and the AppStream metadata show: the welcome page, the
-# generator page, the help page and the color picker, each window with its title bar.
+# generator page, the help page and the color picker, each window with its title bar; and the
+# generator page once more under a dark colour scheme (qt6ct's "darker", with Fusion), as a Qt
+# program starts on a desktop set to dark.
 #   scripts/take-screenshots.sh [BUILD_DIR] [OUTPUT_DIR]   (defaults: build, docs/screenshots)
 # The program is installed into a temporary prefix and started through bin/dapplex from another
 # folder, as a user would start it, on a virtual X display with openbox as window manager.
@@ -11,7 +13,7 @@ build=$(realpath -m "${1:-$repo/build}")
 out=$(realpath -m "${2:-$repo/docs/screenshots}")
 
 if [ -z "${DAPPLEX_SCREENSHOT_DISPLAY:-}" ]; then
-    for tool in xvfb-run openbox xdotool import cmake; do
+    for tool in xvfb-run openbox xdotool import cmake qt6ct; do
         command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh" >&2; exit 1; }
     done
     if [ ! -x "$build/dapplex" ]; then
@@ -120,3 +122,30 @@ if kill -0 "$app" 2>/dev/null; then
     echo "the program did not end when its main window was closed" >&2
     exit 1
 fi
+
+# ---- the generator page again, under a dark colour scheme
+mkdir -p "$work/config/qt6ct"
+cat >"$work/config/qt6ct/qt6ct.conf" <<EOT
+[Appearance]
+color_scheme_path=/usr/share/qt6ct/colors/darker.conf
+custom_palette=true
+style=Fusion
+EOT
+(cd "$work/elsewhere" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct \
+    exec "$work/prefix/bin/dapplex") &
+app=$!
+pids+=("$app")
+main=$(find_window "Dapplex 1.0")
+xdotool windowactivate --sync "$main"
+settle 1.5
+keys "$main" ctrl+Tab
+select_entry "$main" 90 86 0   # List1, followed links: Red
+select_entry "$main" 90 173 3  # List2, unfollowed links: Blue
+select_entry "$main" 237 86 7  # List3, background: White
+select_entry "$main" 381 86 5  # List4, text: Black
+shoot "$main" generator-dark
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+for _ in $(seq 50); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
