@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Walks the program by keyboard under the Orca screen reader and prints what Orca says, so a
+# change can be heard the way a blind user hears it. Orca writes every utterance to its debug
+# file even with speech turned off, so no synthesiser is needed. Not part of the tests: Orca is
+# a large install (sudo apt-get install orca).
+#
+# Usage: scripts/screen-reader-walk.sh [BUILD_DIR] KEY...
+#   KEY is a key as xdotool names it (Tab, ctrl+Tab, Home, Escape, ...), or _ for a pause.
+#   Example: scripts/screen-reader-walk.sh build Tab ctrl+Tab Tab Home Down End
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$repo/build
+if [ $# -gt 0 ] && [ -d "$1" ]; then
+    build=$(realpath "$1")
+    shift
+fi
+command -v orca >/dev/null || { echo "orca is missing: sudo apt-get install orca" >&2; exit 1; }
+[ -x "$build/dapplex" ] || { echo "no program at $build/dapplex: build it first" >&2; exit 1; }
+
+if [ -z "${DAPPLEX_WALK_SESSION:-}" ]; then
+    DAPPLEX_WALK_SESSION=1 exec dbus-run-session -- "$0" "$build" "$@"
+fi
+
+# shellcheck source=xsession.sh
+source "$repo/scripts/xsession.sh"
+orca_pid=
+app_pid=
+trap 'kill $orca_pid $app_pid 2>/dev/null; xsession_stop' EXIT
+xsession_start
+export HOME=$xsession_dir/home QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+mkdir -p "$HOME"
+log=$xsession_dir/orca.log
+orca -d speech -d braille -d main-window -d splash-window --debug-file "$log" >/dev/null 2>&1 &
+orca_pid=$!
+sleep 4 # Orca listens once it has read its settings
+
+(cd "$xsession_dir" && exec "$build/dapplex") >/dev/null 2>&1 &
+app_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dapplex 1\.0$' | head -n1)
+xdotool windowactivate --sync "$window"
+sleep 2
+for key in "$@"; do
+    [ "$key" = _ ] || xdotool key --clearmodifiers "$key"
+    sleep 1.2
+done
+sleep 2.5
+sed -n "s/.*SPEECH OUTPUT: '\\(.*\\)'{.*/\\1/p; s/.*SPEECH OUTPUT: '\\(.*\\)' {.*/\\1/p" "$log"
