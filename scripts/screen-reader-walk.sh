@@ -41,7 +41,8 @@ xdotool windowactivate --sync "$window"
 sleep 2
 for key in "$@"; do
     [ "$key" = _ ] || xdotool key --clearmodifiers "$key"
-    sleep 1.2
+    sleep 2
 done
 sleep 2.5
+
 sed -n "s/.*SPEECH OUTPUT: '\\(.*\\)'{.*/\\1/p; s/.*SPEECH OUTPUT: '\\(.*\\)' {.*/\\1/p" "$log"
