@@ -27,7 +27,7 @@ orca_pid=
 app_pid=
 trap 'kill $orca_pid $app_pid 2>/dev/null; xsession_stop' EXIT
 xsession_start
-export HOME=$xsession_dir/home QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export HOME=$xsession_dir/home QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 mkdir -p "$HOME"
 log=$xsession_dir/orca.log
 orca -d speech -d braille -d main-window -d splash-window --debug-file "$log" >/dev/null 2>&1 &
@@ -38,9 +38,9 @@ sleep 4 # Orca listens once it has read its settings
 app_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dapplex 1\.0$' | head -n1)
 xdotool windowactivate --sync "$window"
-sleep 2
+sleep 4 # Orca reads the window out first
 for key in "$@"; do
-    [ "$key" = _ ] || xdotool key --clearmodifiers "$key"
+    [ "$key" = _ ] || xdotool key "$key"
     sleep 2
 done
 sleep 2.5
