@@ -22,6 +22,9 @@ DocumentBuilder::DocumentBuilder(QTextDocument* document)
 }
 
 bool DocumentBuilder::Apply(const DocumentPart& part, std::size_t& next, Slice& slice) {
+    if (next == 0) {
+        ++parts_; // a part begins: the format indices of the one before mean nothing in it
+    }
     while (next < part.steps.size() && !slice.over) {
         const DocumentStep& step = part.steps[next++];
         Step(part, step);
@@ -47,21 +50,31 @@ void DocumentBuilder::Step(const DocumentPart& part, const DocumentStep& step) {
         } else {
             cursor_.insertBlock(part.blockFormats[step.index]);
         }
-        paragraphStart_ = cursor_.block().position();
+        paragraphFirst_ = cursor_.block();
+        paragraphPart_ = parts_;
+        paragraphFormat_ = step.index;
+        inPieces_ = false;
         break;
     case Kind::Piece:
         cursor_.insertBlock();
+        inPieces_ = true;
         break;
     case Kind::EndParagraph: {
-        // Only a block whose format is not the paragraph's is laid out anew.
+        // Nearly always the paragraph ends in the format it began with, and nothing is left
+        // to do. Otherwise only a block whose format is not the paragraph's is laid out anew.
+        if (paragraphPart_ == parts_ && paragraphFormat_ == step.index) {
+            break;
+        }
         const QTextBlockFormat& format = part.blockFormats[step.index];
-        for (QTextBlock block = cursor_.block(); block.isValid(); block = block.previous()) {
+        QTextBlock block = cursor_.block();
+        while (true) {
             if (block.blockFormat() != format) {
                 QTextCursor(block).setBlockFormat(format);
             }
-            if (block.position() <= paragraphStart_) {
+            if (!inPieces_ || block == paragraphFirst_ || !block.isValid()) {
                 break;
             }
+            block = block.previous();
         }
         break;
     }
@@ -93,7 +106,10 @@ void DocumentBuilder::Step(const DocumentPart& part, const DocumentStep& step) {
         table_ = nullptr;
         break;
     case Kind::Text:
-        cursor_.insertText(part.text.mid(step.offset, step.length), part.charFormats[step.index]);
+        // The part's own characters, not a copy: the document copies what it inserts.
+        cursor_.insertText(
+            QString::fromRawData(part.text.constData() + step.offset, qsizetype(step.length)),
+            part.charFormats[step.index]);
         break;
     case Kind::Image: {
         const DocumentImage& image = part.images[step.index];

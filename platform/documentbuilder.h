@@ -7,8 +7,10 @@
 #include "rtf/parser.h"
 
 #include <QDeadlineTimer>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
@@ -48,7 +50,13 @@ private:
     // The cursor stands in the empty block a new container starts with (the document, a cell,
     // the space below a table), which the next paragraph takes instead of adding one.
     bool atEmptyBlock_ = true;
-    int paragraphStart_ = 0; // where the current paragraph's first block begins
+    std::uint64_t parts_ = 0; // begun so far
+    // The current paragraph: its first block, and the format it began in (an index into the
+    // blockFormats of the part, counted by parts_, that began it).
+    QTextBlock paragraphFirst_;
+    std::uint64_t paragraphPart_ = 0;
+    std::uint32_t paragraphFormat_ = 0;
+    bool inPieces_ = false; // it has more than one block
 
     QTextTable* table_ = nullptr;
     int row_ = -1;

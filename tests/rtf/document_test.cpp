@@ -584,5 +584,30 @@ TEST(RtfDisplayLimitTest, OrdinaryTableIsNotCut) {
     EXPECT_FALSE(Load(R"({\rtf1\trowd\cellx100\intbl a\cell\row})", document).tablesCut);
 }
 
+// A paragraph begun in one part and ended in the next takes the format its end gives, though
+// the two parts number their formats alike.
+TEST(DocumentBuilderTest, ParagraphEndedInTheNextPartTakesItsFormat) {
+    QTextDocument document;
+    DocumentBuilder builder(&document);
+    QTextBlockFormat left;
+    left.setAlignment(Qt::AlignLeft);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    DocumentPart first;
+    first.blockFormats = {left};
+    first.charFormats = {QTextCharFormat()};
+    first.text = u"text"_qs;
+    first.steps = {{DocumentStep::Kind::BeginParagraph, 0, 0, 0},
+                   {DocumentStep::Kind::Text, 0, 0, 4}};
+    DocumentPart second;
+    second.blockFormats = {centred};
+    second.steps = {{DocumentStep::Kind::EndParagraph, 0, 0, 0}};
+    for (const DocumentPart* part : {&first, &second}) {
+        std::size_t next = 0;
+        EXPECT_TRUE(builder.Apply(*part, next));
+    }
+    EXPECT_EQ(document.begin().blockFormat().alignment(), Qt::AlignHCenter);
+}
+
 } // namespace
 } // namespace dapplex
