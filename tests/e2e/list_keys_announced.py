@@ -3,7 +3,7 @@ with nothing selected and presses Home, Down and End: Tab must focus the list by
 Home and Down must focus and select Red and then Orange, and End must choose "Custom Color",
 which opens the color picker.
 
-Run by list_keys_announced.sh, on a private X display and session bus, with the program's path.
+Run by atspi.sh, on a private X display and session bus, with the program's path.
 """
 
 import os

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Runs list_keys_announced.py, which listens on the accessibility bus as a screen reader would,
-# on a private X display with openbox and a private session bus.
+# Runs one of the Python checks here that listen and talk to the program over the accessibility
+# bus as a screen reader would (list_keys_announced.py, welcome_document_read.py), on a private
+# X display with openbox and a private session bus.
 #
-# Usage: list_keys_announced.sh PATH_TO_DAPPLEX
+# Usage: atspi.sh CHECK.py PATH_TO_DAPPLEX
 set -uo pipefail
 
-program=${1:?usage: list_keys_announced.sh PATH_TO_DAPPLEX}
+check=${1:?usage: atspi.sh CHECK.py PATH_TO_DAPPLEX}
+program=${2:?usage: atspi.sh CHECK.py PATH_TO_DAPPLEX}
 here=$(cd "$(dirname "$0")" && pwd)
-e2e_name=list_keys_announced
+e2e_name=$(basename "$check" .py)
 # shellcheck source=session.sh
 source "$here/session.sh"
 
@@ -22,5 +24,4 @@ xsession_require xdotool dbus-run-session "$python" || exit 1
 [ -x "$program" ] || fail "no program at $program"
 xsession_start || fail "could not start the X session"
 
-dbus-run-session -- "$python" "$here/list_keys_announced.py" "$program" ||
-    fail "the keys were not announced as expected"
+dbus-run-session -- "$python" "$here/$check" "$program" || fail "$e2e_name failed"

@@ -1,0 +1,113 @@
+"""Reads the welcome page over AT-SPI as a screen reader does: it must be a document frame
+named "Welcome", whose text is the welcome document's, opening with its title line, with line
+ends between paragraphs and none of the toolkit's markers for table cells or pictures, whose
+lines and words can be read where the caret stands, and whose caret follows the keyboard.
+
+Run by atspi.sh, on a private X display and session bus, with the program's path.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+WAIT_SECONDS = 60  # sanitizer builds start several times slower
+
+program = sys.argv[1]
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def pump_until(condition, what):
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        while context.pending():
+            context.iteration(False)
+        result = condition()
+        if result:
+            return result
+        if app.poll() is not None:
+            fail("the program ended while waiting for " + what)
+        if time.monotonic() > deadline:
+            fail("no %s within %d s" % (what, WAIT_SECONDS))
+        time.sleep(0.02)
+
+
+def find(accessible, role, name):
+    """The first object below accessible with that role and name, depth first."""
+    if accessible is None:
+        return None
+    try:
+        if accessible.getRoleName() == role and accessible.name == name:
+            return accessible
+        for index in range(accessible.childCount):
+            found = find(accessible.getChildAtIndex(index), role, name)
+            if found is not None:
+                return found
+    except Exception:  # the tree changed under us; look again later
+        return None
+    return None
+
+
+def welcome_document():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        child = desktop.getChildAtIndex(index)
+        if child is not None and child.name == "Dapplex":
+            return find(child, "document frame", "Welcome")
+    return None
+
+
+def whole_text(document):
+    text = document.queryText()
+    return text.getText(0, text.characterCount)
+
+
+environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+app = subprocess.Popen([program], env=environment)
+try:
+    document = pump_until(welcome_document, "welcome document frame on the accessibility bus")
+    # The document arrives after the window; wait until its last paragraph is in.
+    pump_until(lambda: "Happy page making!" in whole_text(document), "the whole welcome document")
+    text = document.queryText()
+    content = whole_text(document)
+    if not content.startswith("Welcome to the Dapplex!\n"):
+        fail("the text does not open with the title line: %r" % content[:60])
+    for marker in ("\ufdd0", "\ufdd1", "\ufffc", "\u2029"):
+        if marker in content:
+            fail("the text holds the marker U+%04X" % ord(marker))
+    if text.characterCount != len(content):
+        fail("%d characters counted, %d read" % (text.characterCount, len(content)))
+    line = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
+    if line[0] != "Welcome to the Dapplex!\n" or line[1] != 0:
+        fail("the first line reads %r" % (line,))
+    word = text.getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_WORD_START)
+    if word[0] != "Welcome ":
+        fail("the first word reads %r" % (word,))
+
+    # The caret: on the document's first character when the page takes the focus, then on the
+    # next paragraph's first after Down.
+    window = subprocess.run(
+        ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Dapplex 1\\.0$"],
+        check=True, capture_output=True, text=True, timeout=WAIT_SECONDS).stdout.split()[0]
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True,
+                   timeout=WAIT_SECONDS)
+    subprocess.run(["xdotool", "key", "Tab"], check=True)
+    pump_until(lambda: document.getState().contains(pyatspi.STATE_FOCUSED),
+               "focus on the document")
+    if text.caretOffset != 0:
+        fail("the caret stands at %d, not at the start" % text.caretOffset)
+    subprocess.run(["xdotool", "key", "Down"], check=True)
+    second = len("Welcome to the Dapplex!\n")
+    pump_until(lambda: text.caretOffset == second, "the caret on the second paragraph")
+finally:
+    app.terminate()
+    app.wait(timeout=WAIT_SECONDS)
+print("PASS: the welcome page reads as a document, line by line and word by word")
