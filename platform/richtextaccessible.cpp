@@ -1,5 +1,7 @@
 #include "platform/richtextaccessible.h"
 
+#include "platform/richtextview.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -80,6 +82,8 @@ void* RichTextAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 QAccessible::State RichTextAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
+    if (const auto* view = qobject_cast<const RichTextView*>(widget()))
+        state.busy = view->LoadState() == RichTextView::State::Loading;
     state.readOnly = true;
     state.multiLine = true;
     state.selectableText = true;

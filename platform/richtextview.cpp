@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -135,7 +136,7 @@ void RichTextView::LoadFile(const QString& path) {
     ShowDocument(document);
     caretPlaced_ = false;
     builder_ = std::make_unique<DocumentBuilder>(document);
-    state_ = State::Loading;
+    SetState(State::Loading);
     noteDelay_.start();
 
     loader_ = std::make_unique<DocumentLoader>(path, palette().link(), this);
@@ -168,6 +169,9 @@ void RichTextView::PutPartsIntoDocument() {
     slice.characters = SliceCharacters;
     slice.charactersPerRun = SliceRunCharacters;
     slice.endsAfterTable = true;
+    // Only the document's layout hears of this slice: its many small changes are not each
+    // announced (see SetState).
+    const QSignalBlocker quiet(shown_);
     QTextCursor edit(shown_);
     edit.beginEditBlock();
     while (!parts_.empty() && !slice.over) {
@@ -212,7 +216,7 @@ void RichTextView::Complete(const LoadOutcome& outcome) {
             AppendNote(shown_,
                        tr("The rest of the document could not be read: %1").arg(done.readError));
         }
-        state_ = State::Shown;
+        SetState(State::Shown);
     }
     Q_EMIT documentLoaded();
 }
@@ -230,7 +234,22 @@ void RichTextView::ShowProblem(const QString& reason) {
     const QString heading = problemHeading_.isEmpty() ? QString() : problemHeading_ + u"\n\n"_qs;
     document->setPlainText(heading + path_ + u"\n\n"_qs + reason);
     ShowDocument(document);
-    state_ = State::Unreadable;
+    SetState(State::Unreadable);
+}
+
+// To assistive technology the view is busy while a document arrives, as a browser's document
+// is, and the change is announced (Qt's AT-SPI bridge of this version passes on only some state
+// changes; the busy state itself is always there to read). The pieces the document arrives in
+// are not announced one by one: a screen reader would fall behind reading the flood of them.
+void RichTextView::SetState(State state) {
+    const bool wasLoading = state_ == State::Loading;
+    state_ = state;
+    if (wasLoading != (state == State::Loading) && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.busy = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // ---- The note that the rest is coming

@@ -65,6 +65,7 @@ private:
     void ShowProblem(const QString& reason);
     void ShowDocument(QTextDocument* document);
     void PlaceLoadingNote();
+    void SetState(State state);
 
     QTextDocument* shown_ = nullptr;
     QString problemHeading_;

@@ -3,12 +3,18 @@ named "Welcome", whose text is the welcome document's, opening with its title li
 ends between paragraphs and none of the toolkit's markers for table cells or pictures, whose
 lines and words can be read where the caret stands, and whose caret follows the keyboard.
 
+Then, with a welcome document of 40,000 paragraphs beside a copy of the program: the document
+frame is busy while the document arrives and not once it is complete, and the pieces it arrives
+in are not announced one by one (a screen reader would fall behind reading them).
+
 Run by atspi.sh, on a private X display and session bus, with the program's path.
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -71,7 +77,13 @@ def whole_text(document):
 
 
 environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-app = subprocess.Popen([program], env=environment)
+
+
+def start(path):
+    return subprocess.Popen([path], env=environment)
+
+
+app = start(program)
 try:
     document = pump_until(welcome_document, "welcome document frame on the accessibility bus")
     # The document arrives after the window; wait until its last paragraph is in.
@@ -110,4 +122,45 @@ try:
 finally:
     app.terminate()
     app.wait(timeout=WAIT_SECONDS)
-print("PASS: the welcome page reads as a document, line by line and word by word")
+
+# A large document: busy, then done, and no flood of insertions.
+changes = []
+
+
+def on_text_changed(event):
+    try:
+        if event.source.name == "Welcome":
+            changes.append(event.type)
+    except Exception:
+        pass
+
+
+def busy(document):
+    return document.getState().contains(pyatspi.STATE_BUSY)
+
+
+stage = tempfile.mkdtemp()
+try:
+    shutil.copy(program, stage)
+    with open(os.path.join(stage, "Welcome to the Dapplex!.rtf"), "wb") as large:
+        large.write(b"{\\rtf1 " + b"a paragraph of the large document\\par\n" * 40_000 + b"}")
+    pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
+    app = start(os.path.join(stage, os.path.basename(program)))
+    try:
+        document = pump_until(welcome_document, "the large welcome document on the bus")
+        if not busy(document):
+            fail("the document did not say it was busy while it arrived")
+        pump_until(lambda: not busy(document), "the large document finished loading")
+        content = whole_text(document)
+        if content.count("a paragraph of the large document") != 40_000:
+            fail("the large document reads %d characters" % len(content))
+        # The first piece (before the page knew it was loading) and the note at the end, at most.
+        if len(changes) > 3:
+            fail("%d text changes announced while the document arrived" % len(changes))
+    finally:
+        app.terminate()
+        app.wait(timeout=WAIT_SECONDS)
+finally:
+    shutil.rmtree(stage)
+print("PASS: the welcome page reads as a document, line by line and word by word, and a large "
+      "one arrives without a flood of announcements")

@@ -1,6 +1,7 @@
 // The view as assistive technology sees it: a document whose text is the shown document's, line
 // for line and character for character, read by any boundary and following the caret.
 #include "platform/richtextview.h"
+#include "tests/support/heldfile.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
@@ -136,6 +137,20 @@ TEST_F(RichTextAccessibleTest, CharactersAreWhereTheyAreDrawn) {
     EXPECT_GT(first.width(), 0);
     EXPECT_EQ(text_->offsetAtPoint(first.center()), 0);
     EXPECT_EQ(text_->offsetAtPoint(view_.mapToGlobal(QPoint(-50, -50))), -1);
+}
+
+// While a document arrives the view says it is busy, as a browser's document does.
+TEST(RichTextAccessibleLoadTest, IsBusyWhileLoading) {
+    testing_support::HeldFile file("{\\rtf1 Held}");
+    RichTextView view;
+    view.LoadFile(QStringLiteral("held.rtf"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_TRUE(accessible->state().busy);
+    file.Release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&view] { return view.LoadState() != RichTextView::State::Loading; }, 60'000));
+    EXPECT_FALSE(accessible->state().busy);
 }
 
 } // namespace
