@@ -86,11 +86,7 @@ std::uint32_t DocumentRecorder::CharFormatIndex(const rtf::CharFormat& format,
         haveLastFormat_ = true;
         lastFormatIndex_ = -1;
     }
-    if (lastFormatIndex_ < 0) {
-        lastFormatIndex_ = std::int64_t(part_.charFormats.size());
-        part_.charFormats.push_back(lastQtFormat_);
-    }
-    return std::uint32_t(lastFormatIndex_);
+    return LastFormatIndex();
 }
 
 std::uint32_t DocumentRecorder::PlainFormatIndex() {
@@ -100,6 +96,11 @@ std::uint32_t DocumentRecorder::PlainFormatIndex() {
         haveLastFormat_ = true;
         lastFormatIndex_ = -1;
     }
+    return LastFormatIndex();
+}
+
+// The last format used, in the part: added to it the first time the part needs it.
+std::uint32_t DocumentRecorder::LastFormatIndex() {
     if (lastFormatIndex_ < 0) {
         lastFormatIndex_ = std::int64_t(part_.charFormats.size());
         part_.charFormats.push_back(lastQtFormat_);

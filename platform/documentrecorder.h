@@ -62,6 +62,7 @@ private:
     void CountRun(std::uint32_t format);
     std::uint32_t CharFormatIndex(const rtf::CharFormat& format, std::u16string_view link);
     std::uint32_t PlainFormatIndex();
+    std::uint32_t LastFormatIndex();
     std::uint32_t BlockFormatIndex(const rtf::ParagraphFormat& format);
     std::uint32_t PlainBlockFormatIndex();
     bool TableIsFull();

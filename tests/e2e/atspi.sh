@@ -24,4 +24,6 @@ xsession_require xdotool dbus-run-session "$python" || exit 1
 [ -x "$program" ] || fail "no program at $program"
 xsession_start || fail "could not start the X session"
 
-dbus-run-session -- "$python" "$here/$check" "$program" || fail "$e2e_name failed"
+# The checks import atspi_session.py beside them; keep the source tree free of byte code.
+PYTHONDONTWRITEBYTECODE=1 dbus-run-session -- "$python" "$here/$check" "$program" ||
+    fail "$e2e_name failed"

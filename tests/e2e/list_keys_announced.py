@@ -6,18 +6,16 @@ which opens the color picker.
 Run by atspi.sh, on a private X display and session bus, with the program's path.
 """
 
-import os
-import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-WAIT_SECONDS = 60  # sanitizer builds start several times slower
+from atspi_session import (activate_main_window, application, fail, key, pump_until,
+                           report_on_failure, start, stop)
 
 program = sys.argv[1]
 focused = []  # (role, name, selected) of each object that gained the focus, in order
+report_on_failure.append(lambda: "focus went to: %r" % (focused,))
 
 
 def on_focus(event):
@@ -31,37 +29,6 @@ def on_focus(event):
         pass
 
 
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    print("focus went to: %r" % (focused,), file=sys.stderr)
-    sys.exit(1)
-
-
-def pump_until(condition, what):
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        while context.pending():
-            context.iteration(False)
-        result = condition()
-        if result:
-            return result
-        if app.poll() is not None:
-            fail("the program ended while waiting for " + what)
-        if time.monotonic() > deadline:
-            fail("no %s within %d s" % (what, WAIT_SECONDS))
-        time.sleep(0.02)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        child = desktop.getChildAtIndex(index)
-        if child is not None and child.name == "Dapplex":
-            return child
-    return None
-
-
 def window_titled(title):
     app_object = application()
     if app_object is None:
@@ -73,10 +40,6 @@ def window_titled(title):
     return None
 
 
-def key(name):
-    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
-
-
 def expect_focus(role, name, selected, after):
     def arrived():
         return any(entry == (role, name, selected) for entry in focused[after:])
@@ -86,15 +49,10 @@ def expect_focus(role, name, selected, after):
 
 
 pyatspi.Registry.registerEventListener(on_focus, "focus:", "object:state-changed:focused")
-environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-app = subprocess.Popen([program], env=environment)
+start(program)
 try:
     pump_until(lambda: window_titled("Dapplex 1.0"), "main window on the accessibility bus")
-    window = subprocess.run(
-        ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Dapplex 1\\.0$"],
-        check=True, capture_output=True, text=True, timeout=WAIT_SECONDS).stdout.split()[0]
-    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True,
-                   timeout=WAIT_SECONDS)
+    activate_main_window()
 
     # The generator page; its first control in the tab order is the followed links list.
     key("ctrl+Tab")
@@ -112,6 +70,5 @@ try:
     pump_until(lambda: window_titled("Select A Color"), "color picker after End")
     print("End opened the color picker")
 finally:
-    app.terminate()
-    app.wait(timeout=WAIT_SECONDS)
+    stop()
 print("PASS: Tab, Home, Down and End were announced as a list box's")

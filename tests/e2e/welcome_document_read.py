@@ -12,63 +12,19 @@ Run by atspi.sh, on a private X display and session bus, with the program's path
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-WAIT_SECONDS = 60  # sanitizer builds start several times slower
+from atspi_session import (activate_main_window, application, fail, find, key, pump_until,
+                           start, stop)
 
 program = sys.argv[1]
 
 
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def pump_until(condition, what):
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        while context.pending():
-            context.iteration(False)
-        result = condition()
-        if result:
-            return result
-        if app.poll() is not None:
-            fail("the program ended while waiting for " + what)
-        if time.monotonic() > deadline:
-            fail("no %s within %d s" % (what, WAIT_SECONDS))
-        time.sleep(0.02)
-
-
-def find(accessible, role, name):
-    """The first object below accessible with that role and name, depth first."""
-    if accessible is None:
-        return None
-    try:
-        if accessible.getRoleName() == role and accessible.name == name:
-            return accessible
-        for index in range(accessible.childCount):
-            found = find(accessible.getChildAtIndex(index), role, name)
-            if found is not None:
-                return found
-    except Exception:  # the tree changed under us; look again later
-        return None
-    return None
-
-
 def welcome_document():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        child = desktop.getChildAtIndex(index)
-        if child is not None and child.name == "Dapplex":
-            return find(child, "document frame", "Welcome")
-    return None
+    return find(application(), "document frame", "Welcome")
 
 
 def whole_text(document):
@@ -76,14 +32,7 @@ def whole_text(document):
     return text.getText(0, text.characterCount)
 
 
-environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-
-
-def start(path):
-    return subprocess.Popen([path], env=environment)
-
-
-app = start(program)
+start(program)
 try:
     document = pump_until(welcome_document, "welcome document frame on the accessibility bus")
     # The document arrives after the window; wait until its last paragraph is in.
@@ -106,22 +55,17 @@ try:
 
     # The caret: on the document's first character when the page takes the focus, then on the
     # next paragraph's first after Down.
-    window = subprocess.run(
-        ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Dapplex 1\\.0$"],
-        check=True, capture_output=True, text=True, timeout=WAIT_SECONDS).stdout.split()[0]
-    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True,
-                   timeout=WAIT_SECONDS)
-    subprocess.run(["xdotool", "key", "Tab"], check=True)
+    activate_main_window()
+    key("Tab")
     pump_until(lambda: document.getState().contains(pyatspi.STATE_FOCUSED),
                "focus on the document")
     if text.caretOffset != 0:
         fail("the caret stands at %d, not at the start" % text.caretOffset)
-    subprocess.run(["xdotool", "key", "Down"], check=True)
+    key("Down")
     second = len("Welcome to the Dapplex!\n")
     pump_until(lambda: text.caretOffset == second, "the caret on the second paragraph")
 finally:
-    app.terminate()
-    app.wait(timeout=WAIT_SECONDS)
+    stop()
 
 # A large document: busy, then done, and no flood of insertions.
 changes = []
@@ -145,7 +89,7 @@ try:
     with open(os.path.join(stage, "Welcome to the Dapplex!.rtf"), "wb") as large:
         large.write(b"{\\rtf1 " + b"a paragraph of the large document\\par\n" * 40_000 + b"}")
     pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
-    app = start(os.path.join(stage, os.path.basename(program)))
+    start(os.path.join(stage, os.path.basename(program)))
     try:
         document = pump_until(welcome_document, "the large welcome document on the bus")
         if not busy(document):
@@ -158,8 +102,7 @@ try:
         if len(changes) > 3:
             fail("%d text changes announced while the document arrived" % len(changes))
     finally:
-        app.terminate()
-        app.wait(timeout=WAIT_SECONDS)
+        stop()
 finally:
     shutil.rmtree(stage)
 print("PASS: the welcome page reads as a document, line by line and word by word, and a large "

@@ -1,0 +1,91 @@
+"""What the AT-SPI checks share: the program started with Qt's accessibility bridge on, the
+event loop pumped until a condition holds (bounded, and failing at once if the program ends),
+and the program's objects found on the bus as a screen reader finds them.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+WAIT_SECONDS = 60  # sanitizer builds start several times slower
+
+# Printed with a failure, to say what was seen.
+report_on_failure = []
+_app = None
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    for line in report_on_failure:
+        print(line(), file=sys.stderr)
+    sys.exit(1)
+
+
+def start(path):
+    """Starts the program at path, its accessibility bridge on, as the one pump_until watches."""
+    global _app
+    _app = subprocess.Popen([path], env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    return _app
+
+
+def stop():
+    _app.terminate()
+    _app.wait(timeout=WAIT_SECONDS)
+
+
+def pump_until(condition, what):
+    """Runs the event loop until condition() gives something true, and returns it."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        while context.pending():
+            context.iteration(False)
+        result = condition()
+        if result:
+            return result
+        if _app.poll() is not None:
+            fail("the program ended while waiting for " + what)
+        if time.monotonic() > deadline:
+            fail("no %s within %d s" % (what, WAIT_SECONDS))
+        time.sleep(0.02)
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        child = desktop.getChildAtIndex(index)
+        if child is not None and child.name == "Dapplex":
+            return child
+    return None
+
+
+def find(accessible, role, name):
+    """The first object below accessible with that role and name, depth first."""
+    if accessible is None:
+        return None
+    try:
+        if accessible.getRoleName() == role and accessible.name == name:
+            return accessible
+        for index in range(accessible.childCount):
+            found = find(accessible.getChildAtIndex(index), role, name)
+            if found is not None:
+                return found
+    except Exception:  # the tree changed under us; look again later
+        return None
+    return None
+
+
+def activate_main_window():
+    window = subprocess.run(
+        ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Dapplex 1\\.0$"],
+        check=True, capture_output=True, text=True, timeout=WAIT_SECONDS).stdout.split()[0]
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True,
+                   timeout=WAIT_SECONDS)
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
