@@ -93,7 +93,6 @@ RichTextView::RichTextView(QWidget* parent)
     loadingNote_ = new QLabel(tr("Reading the rest of the document\u2026"), this);
     loadingNote_->setObjectName(QStringLiteral("LoadingNote"));
     loadingNote_->setAutoFillBackground(true);
-    loadingNote_->setPalette(QWidget::palette().resolve(parent ? parent->palette() : QPalette()));
     loadingNote_->setMargin(2);
     loadingNote_->hide();
 }
@@ -127,7 +126,7 @@ void RichTextView::LoadFile(const QString& path) {
     pump_.stop();
     parts_.clear();
     nextStep_ = 0;
-    loaderFinished_ = false;
+    outcome_.reset();
     path_ = path;
 
     auto* document = new QTextDocument(this);
@@ -152,9 +151,7 @@ void RichTextView::OnLoaderProgressed() {
         parts_.push_back(std::move(part));
     }
     if (progress.finished) {
-        loaderFinished_ = true;
-        // Kept until the last part is in; the thread is done, so waiting for it costs nothing.
-        pendingOutcome_ = std::make_unique<LoadOutcome>(progress.outcome);
+        outcome_ = std::make_unique<LoadOutcome>(progress.outcome);
     }
     if (!pump_.isActive()) {
         pump_.start();
@@ -189,18 +186,19 @@ void RichTextView::PutPartsIntoDocument() {
     }
     if (!parts_.empty()) {
         pump_.start();
-    } else if (loaderFinished_) {
-        Complete(*pendingOutcome_);
+    } else if (outcome_) {
+        Complete();
     }
 }
 
-void RichTextView::Complete(const LoadOutcome& outcome) {
+void RichTextView::Complete() {
+    // The loader's thread is done, so waiting for it costs nothing.
     loader_.reset();
     builder_.reset();
     noteDelay_.stop();
     loadingNote_->hide();
-    const LoadOutcome done = outcome;
-    pendingOutcome_.reset();
+    const LoadOutcome done = std::move(*outcome_);
+    outcome_.reset();
     if (!done.unreadable.isEmpty()) {
         ShowProblem(done.unreadable);
     } else {

@@ -61,7 +61,7 @@ private:
     void OnAnchorClicked(const QUrl& url);
     void OnLoaderProgressed();
     void PutPartsIntoDocument();
-    void Complete(const LoadOutcome& outcome);
+    void Complete();
     void ShowProblem(const QString& reason);
     void ShowDocument(QTextDocument* document);
     void PlaceLoadingNote();
@@ -74,13 +74,12 @@ private:
 
     std::unique_ptr<DocumentLoader> loader_;
     std::unique_ptr<DocumentBuilder> builder_;
-    std::deque<DocumentPart> parts_; // arrived, not yet put into the document
-    std::size_t nextStep_ = 0;       // in parts_.front()
-    bool caretPlaced_ = false;       // the caret is back at the start after the first text
-    bool loaderFinished_ = false;
-    std::unique_ptr<LoadOutcome> pendingOutcome_; // once the loader is done, until parts are in
-    QTimer pump_;                                 // puts the next slice of parts into the document
-    QTimer noteDelay_;                            // a load still going on after it shows the note
+    std::deque<DocumentPart> parts_;       // arrived, not yet put into the document
+    std::size_t nextStep_ = 0;             // in parts_.front()
+    bool caretPlaced_ = false;             // the caret is back at the start after the first text
+    std::unique_ptr<LoadOutcome> outcome_; // once the loader is done, until its parts are in
+    QTimer pump_;                          // puts the next slice of parts into the document
+    QTimer noteDelay_;                     // a load still going on after it shows the note
     QLabel* loadingNote_ = nullptr;
 };
 
