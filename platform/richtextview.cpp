@@ -166,18 +166,20 @@ void RichTextView::PutPartsIntoDocument() {
     slice.characters = SliceCharacters;
     slice.charactersPerRun = SliceRunCharacters;
     slice.endsAfterTable = true;
-    // Only the document's layout hears of this slice: its many small changes are not each
-    // announced (see SetState).
-    const QSignalBlocker quiet(shown_);
-    QTextCursor edit(shown_);
-    edit.beginEditBlock();
-    while (!parts_.empty() && !slice.over) {
-        if (builder_->Apply(parts_.front(), nextStep_, slice)) {
-            parts_.pop_front();
-            nextStep_ = 0;
+    {
+        // Only the document's layout hears of this slice: its many small changes are not each
+        // announced (see SetState).
+        const QSignalBlocker quiet(shown_);
+        QTextCursor edit(shown_);
+        edit.beginEditBlock();
+        while (!parts_.empty() && !slice.over) {
+            if (builder_->Apply(parts_.front(), nextStep_, slice)) {
+                parts_.pop_front();
+                nextStep_ = 0;
+            }
         }
+        edit.endEditBlock();
     }
-    edit.endEditBlock();
     // The first text pushed the caret to its end; it goes back to the start, where a reader
     // (or a screen reader) begins, and the text that follows arrives behind it.
     if (!caretPlaced_ && shown_->characterCount() > 1) {
