@@ -114,14 +114,16 @@ void DocumentRecorder::BeginParagraph(const rtf::ParagraphFormat& format) {
     if (table_ == TableState::Open && !TableIsFull()) {
         ++tableBlocks_;
     }
-    Add(DocumentStep::Kind::BeginParagraph, BlockFormatIndex(format));
-    blockCharacters_ = 0;
-    blockRuns_ = 0;
-    blockFormat_ = -1;
+    StartBlock(DocumentStep::Kind::BeginParagraph, BlockFormatIndex(format));
 }
 
 void DocumentRecorder::AddPiece() {
-    Add(DocumentStep::Kind::Piece);
+    StartBlock(DocumentStep::Kind::Piece);
+}
+
+// A paragraph or a piece of one: a new block, with nothing in it yet to count.
+void DocumentRecorder::StartBlock(DocumentStep::Kind kind, std::uint32_t format) {
+    Add(kind, format);
     blockCharacters_ = 0;
     blockRuns_ = 0;
     blockFormat_ = -1;
@@ -227,10 +229,7 @@ void DocumentRecorder::PlainText(QStringView text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = all.find(u'\n', start);
-        Add(DocumentStep::Kind::BeginParagraph, PlainBlockFormatIndex());
-        blockCharacters_ = 0;
-        blockRuns_ = 0;
-        blockFormat_ = -1;
+        StartBlock(DocumentStep::Kind::BeginParagraph, PlainBlockFormatIndex());
         const std::u16string_view line = all.substr(
             start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
         if (!line.empty()) {

@@ -59,6 +59,7 @@ private:
              std::uint32_t length = 0);
     void AddText(std::u16string_view text, std::uint32_t format);
     void AddPiece();
+    void StartBlock(DocumentStep::Kind kind, std::uint32_t format = 0);
     void CountRun(std::uint32_t format);
     std::uint32_t CharFormatIndex(const rtf::CharFormat& format, std::u16string_view link);
     std::uint32_t PlainFormatIndex();
