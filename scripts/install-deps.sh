@@ -22,6 +22,9 @@ packages=(
     xvfb xauth openbox xdotool xclip imagemagick x11-utils
     # the dark colour scheme the screenshots are also taken in
     qt6ct
+    # the Adwaita styles that GNOME desktops start Qt programs with; the layout is checked
+    # under each of them
+    adwaita-qt6
     # the accessibility bus, and the bindings the end-to-end tests listen to it with
     at-spi2-core dbus-daemon python3-pyatspi
     # fonts the layout is checked against
