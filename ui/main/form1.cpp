@@ -13,6 +13,7 @@
 #include "ui/main/colorlistbox.h"
 #include "ui/main/colorpreview.h"
 #include "ui/main/helppage.h"
+#include "ui/main/tabstrip.h"
 #include "ui/main/wrappingcheckbox.h"
 #include "ui/picker/customcolortarget.h"
 #include "ui/picker/form3.h"
@@ -34,6 +35,9 @@ namespace {
 
 constexpr std::uint32_t ListBackground = 0x00C0C0C0;
 constexpr qreal LayoutPointSize = 8.0;
+// Twips from the window's top to the tab strip and to the pages stacked over it.
+constexpr int TabStripTop = 45;
+constexpr int PagesTop = 495;
 
 template <typename Widget> Widget* Named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -85,8 +89,9 @@ Form1::Form1(QWidget* parent)
     layoutFont.setPointSizeF(LayoutPointSize);
     setFont(layoutFont);
 
-    TabStrip1 = Named(new QTabWidget(this), "TabStrip1");
-    TabStrip1->setGeometry(TwipsRect(0, 45, 6855, 3750));
+    // The pages stand over the strip from PagesTop down, where its own pages would begin.
+    TabStrip1 = Named(new TabStrip(TwipsToPixels(PagesTop - TabStripTop), this), "TabStrip1");
+    TabStrip1->setGeometry(TwipsRect(0, TabStripTop, 6855, 3750));
     for (const QString& caption :
          {tr("Welcome"), QStringLiteral("Dapplex"), QStringLiteral("Help")})
         TabStrip1->addTab(new QWidget, caption);
@@ -97,7 +102,7 @@ Form1::Form1(QWidget* parent)
     for (std::size_t index = 0; index < Picture1.size(); ++index) {
         Picture1[index] = new QWidget(this);
         Picture1[index]->setObjectName(QStringLiteral("Picture1_%1").arg(index));
-        Picture1[index]->setGeometry(TwipsRect(135, 495, 6585, 3210));
+        Picture1[index]->setGeometry(TwipsRect(135, PagesTop, 6585, 3210));
     }
     CreateWelcomePage();
     CreateGeneratorPage();

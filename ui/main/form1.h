@@ -9,7 +9,6 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QTabWidget;
 
 namespace dapplex {
 
@@ -17,6 +16,7 @@ class ColorPreview;
 class Form3;
 class HelpPage;
 class RichTextView;
+class TabStrip;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -51,7 +51,7 @@ private:
     void ConnectColorList(QListWidget* list, int listId);
     void ShowColorPicker(int listId);
 
-    QTabWidget* TabStrip1 = nullptr;    // tab strip: Welcome, Dapplex, Help
+    TabStrip* TabStrip1 = nullptr;      // tab strip: Welcome, Dapplex, Help
     std::array<QWidget*, 3> Picture1{}; // the pages under it: welcome, generator, help
     RichTextView* RTBox = nullptr;      // welcome document
     QGroupBox* Frame1 = nullptr;        // Link Colors frame
