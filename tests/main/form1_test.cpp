@@ -62,7 +62,9 @@ TEST_F(Form1Test, StartsWithCaptionWelcomePageAndFilledListsWithoutSelection) {
 
 struct GeometryCase {
     const char* control;
-    QRect pixels; // the layout's twips divided by 15
+    // The layout's twips divided by 15; the lists' heights are the whole rows nearest it, here
+    // four of Fusion's 13 px inside its one-pixel frame.
+    QRect pixels;
 };
 
 // Failures and test listings name the row, not its bytes.
@@ -82,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"TabStrip1", {0, 3, 457, 250}}, GeometryCase{"Picture1_0", {9, 33, 439, 214}},
         GeometryCase{"Picture1_1", {9, 33, 439, 214}},
         GeometryCase{"Picture1_2", {9, 33, 439, 214}}, GeometryCase{"RTBox", {9, 6, 418, 154}},
-        GeometryCase{"Frame1", {3, 3, 139, 199}}, GeometryCase{"List1", {30, 42, 97, 56}},
-        GeometryCase{"List2", {30, 129, 97, 56}}, GeometryCase{"Frame2", {147, 3, 142, 151}},
-        GeometryCase{"List3", {33, 42, 97, 56}}, GeometryCase{"Check1", {6, 120, 127, 28}},
-        GeometryCase{"Frame3", {297, 3, 136, 151}}, GeometryCase{"List4", {27, 42, 97, 56}},
+        GeometryCase{"Frame1", {3, 3, 139, 199}}, GeometryCase{"List1", {30, 42, 97, 54}},
+        GeometryCase{"List2", {30, 129, 97, 54}}, GeometryCase{"Frame2", {147, 3, 142, 151}},
+        GeometryCase{"List3", {33, 42, 97, 54}}, GeometryCase{"Check1", {6, 120, 127, 28}},
+        GeometryCase{"Frame3", {297, 3, 136, 151}}, GeometryCase{"List4", {27, 42, 97, 54}},
         GeometryCase{"Command1", {144, 159, 97, 43}}, GeometryCase{"Command2", {336, 159, 97, 43}}),
     [](const testing::TestParamInfo<GeometryCase>& info) { return info.param.control; });
 

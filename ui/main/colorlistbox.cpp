@@ -1,8 +1,12 @@
 #include "ui/main/colorlistbox.h"
 
+#include "ui/main/wholeentrydelegate.h"
+
+#include <QAbstractItemModel>
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <cmath>
 #include <optional>
 
 namespace dapplex {
@@ -10,8 +14,36 @@ namespace dapplex {
 ColorListBox::ColorListBox(QWidget* parent)
     : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Scrolled by pixels (some styles ask for that), the list would stop between two rows.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setItemDelegate(new WholeEntryDelegate(this));
     connect(this, &QListWidget::itemSelectionChanged, this, &ColorListBox::List_SelectionChange);
     connect(this, &QListWidget::itemActivated, this, &ColorListBox::EntryChosen);
+    // A row's height is known once there is a row.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &ColorListBox::FitWholeRows);
+}
+
+void ColorListBox::SetLayoutGeometry(const QRect& geometry) {
+    layoutHeight_ = geometry.height();
+    setGeometry(geometry);
+    FitWholeRows();
+}
+
+void ColorListBox::FitWholeRows() {
+    if (layoutHeight_ <= 0 || count() == 0)
+        return;
+    const int row = sizeHintForRow(0);
+    if (row <= 0)
+        return;
+    const int frame = 2 * frameWidth();
+    const int rows = std::max(1, int(std::lround(double(layoutHeight_ - frame) / row)));
+    resize(width(), rows * row + frame);
+}
+
+void ColorListBox::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        FitWholeRows();
 }
 
 void ColorListBox::List_SelectionChange() {

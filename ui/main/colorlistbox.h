@@ -1,5 +1,7 @@
 // A list of color entries that tells when the user has chosen one, however it was chosen, and
-// that behaves from the keyboard as list boxes do on other desktops.
+// that behaves from the keyboard as list boxes do on other desktops. Like a list box of the
+// layout it shows whole entries only: its height is fitted to a whole number of rows of the
+// style it is drawn in.
 #pragma once
 
 #include <QListWidget>
@@ -15,6 +17,11 @@ class ColorListBox : public QListWidget {
 public:
     explicit ColorListBox(QWidget* parent = nullptr);
 
+    // Places the list where the layout puts it. Its top and width are kept; its height becomes
+    // the whole number of rows nearest to the layout's, inside the style's frame, and follows
+    // the style and the font when they change.
+    void SetLayoutGeometry(const QRect& geometry);
+
 Q_SIGNALS:
     // The selected entry has been chosen: by a key at once, by the left button when it is
     // released (wherever the press began, so a drag counts as a click), by activating it (Enter),
@@ -22,6 +29,7 @@ Q_SIGNALS:
     void EntryChosen();
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,11 +38,14 @@ protected:
 
 private:
     void List_SelectionChange();
+    void FitWholeRows();
     bool SelectEdgeEntry(const QKeyEvent& event);
 
     // The left button went down in the list and has not come up yet: the selection follows the
     // pointer, and the choice waits for the release.
     bool leftPressed_ = false;
+    // The height the layout gives the list, which the whole rows come as near to as they can.
+    int layoutHeight_ = 0;
 };
 
 } // namespace dapplex

@@ -54,7 +54,7 @@ QLabel* CaptionLabel(const char* name, const QString& text, QWidget* parent, int
 
 QListWidget* ColorList(const char* name, QWidget* parent, const QRect& geometry, QLabel* caption) {
     auto* list = Named(new ColorListBox(parent), name);
-    list->setGeometry(geometry);
+    list->SetLayoutGeometry(geometry);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A buddy label does not name an item view for assistive technology; name it directly.
     list->setAccessibleName(caption->text());
