@@ -4,6 +4,7 @@
 #include "platform/fixedpalette.h"
 #include "platform/richtextview.h"
 #include "tests/support/heldfile.h"
+#include "tests/support/palettes.h"
 #include "ui/main/form1.h"
 
 #include <QApplication>
@@ -24,22 +25,7 @@
 namespace dapplex {
 namespace {
 
-// A dark scheme as desktops give one (the colours of qt6ct's "darker").
-QPalette DarkPalette() {
-    QPalette dark(QColor(0x42, 0x42, 0x45));
-    for (const auto& [role, color] : std::map<QPalette::ColorRole, QColor>{
-             {QPalette::WindowText, Qt::white},
-             {QPalette::Base, QColor(0x30, 0x2F, 0x2E)},
-             {QPalette::AlternateBase, QColor(0x3D, 0x3D, 0x3D)},
-             {QPalette::Text, Qt::white},
-             {QPalette::Button, QColor(0x4A, 0x49, 0x47)},
-             {QPalette::ButtonText, Qt::white},
-             {QPalette::Highlight, QColor(0x12, 0x60, 0x8A)},
-             {QPalette::HighlightedText, QColor(0xF9, 0xF9, 0xF9)},
-             {QPalette::Link, QColor(0x09, 0x86, 0xD3)}})
-        dark.setColor(role, color);
-    return dark;
-}
+using testing_support::DarkPalette;
 
 // How well the text in area reads: its most common colour is taken as the background, and the
 // colour furthest from it as the text's (the cores of the glyphs, past their smoothed edges).

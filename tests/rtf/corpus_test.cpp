@@ -1,6 +1,7 @@
 // Runs the reader over the shared corpus of RTF cases from other readers' test suites, when it
 // is present, and compares each with its expected text in the case's own compare mode.
 #include "platform/documentbuilder.h"
+#include "tests/support/ci.h"
 #include "textcompare.h"
 
 #include <QDir>
@@ -30,12 +31,6 @@ const Allowance Allowances[] = {
     {"rtfjs-word-sample", "And a bit of hidden text.", "And a bit of  text."},
     {"pandoc-word-formatting", "a test of FORMATTING.", "a test of formatting."},
 };
-
-// CI runs set CI (to "true"); there nothing may be skipped for want of its inputs.
-bool RunningUnderCi() {
-    const QByteArray ci = qgetenv("CI");
-    return !ci.isEmpty() && ci != "false" && ci != "0";
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -114,7 +109,7 @@ TEST(RtfCorpusTest, ShowsAtLeast68Of72CasesAsExpected) {
     const QStringList cases = corpus.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     if (!corpus.exists() || cases.isEmpty()) {
         // A run that never read the corpus must not pass for one that did.
-        if (RunningUnderCi()) {
+        if (testing_support::RunningUnderCi()) {
             FAIL() << "no RTF corpus at " << DAPPLEX_RTF_CORPUS_DIR
                    << " (CI is set, so the corpus is required; -DDAPPLEX_RTF_CORPUS_DIR=... "
                       "points elsewhere)";
