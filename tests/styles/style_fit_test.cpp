@@ -1,0 +1,267 @@
+// Every window under every Qt style that Debian ships for Qt 6, with the style's own palette and
+// with a dark one: the main window's three pages, the picker and the message boxes draw all
+// their text whole, and the lists show whole rows, keeping the layout's top and width.
+#include "core/bodytag.h"
+#include "platform/messagebox.h"
+#include "tests/styles/textfit.h"
+#include "tests/support/ci.h"
+#include "tests/support/heldfile.h"
+#include "tests/support/palettes.h"
+#include "ui/main/form1.h"
+#include "ui/main/wrappingcheckbox.h"
+#include "ui/picker/form3.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace dapplex {
+namespace {
+
+using testing_support::TextFitProblems;
+
+struct StyleCase {
+    const char* key;     // as QStyleFactory names it
+    const char* package; // the Debian package that installs it
+    // The style's own metrics leave the layout too little room (a larger check box indicator,
+    // taller tabs), so the windows adapt how they draw; under the others they draw as the
+    // style does.
+    bool adapts;
+};
+
+const StyleCase Styles[] = {
+    {"Fusion", "qt6-base (built in)", false},
+    {"Windows", "qt6-base (built in)", false},
+    {"Adwaita", "adwaita-qt6", true},
+    {"Adwaita-Dark", "adwaita-qt6", true},
+    {"Adwaita-HighContrast", "adwaita-qt6", true},
+    {"Adwaita-HighContrastInverse", "adwaita-qt6", true},
+    // The same two styles under the names adwaita-qt6 also registers them by.
+    {"HighContrast", "adwaita-qt6", true},
+    {"HighContrastInverse", "adwaita-qt6", true},
+    // qt6ct's style stands for the one its settings name; the tests run with no settings
+    // (XDG_CONFIG_HOME is empty), where that is Fusion.
+    {"qt6ct-style", "qt6ct", false},
+};
+
+struct StyleFitCase {
+    StyleCase style;
+    bool darkPalette;
+};
+
+std::string RowName(const StyleFitCase& row) {
+    std::string name;
+    for (const char* c = row.style.key; *c; ++c)
+        if (*c != '-')
+            name += *c;
+    return name + (row.darkPalette ? "_DarkPalette" : "_OwnPalette");
+}
+
+void PrintTo(const StyleFitCase& row, std::ostream* out) {
+    *out << RowName(row);
+}
+
+std::vector<StyleFitCase> AllCases() {
+    std::vector<StyleFitCase> cases;
+    for (const StyleCase& style : Styles)
+        for (const bool dark : {false, true})
+            cases.push_back({style, dark});
+    return cases;
+}
+
+// The layout's place of each list, in pixels (twips divided by 15).
+struct ListPlace {
+    int listId;
+    QRect layout;
+};
+const ListPlace ListPlaces[] = {
+    {1, {30, 42, 97, 56}}, {2, {30, 129, 97, 56}}, {3, {33, 42, 97, 56}}, {4, {27, 42, 97, 56}}};
+
+class StyleFitTest : public testing::TestWithParam<StyleFitCase> {
+protected:
+    void SetUp() override {
+        const StyleCase& style = GetParam().style;
+        if (!QStyleFactory::keys().contains(QString::fromLatin1(style.key), Qt::CaseInsensitive)) {
+            const std::string reason = std::string("the ") + style.key +
+                                       " style is not installed: install " + style.package +
+                                       " (scripts/install-deps.sh does)";
+            if (testing_support::RunningUnderCi())
+                FAIL() << reason;
+            GTEST_SKIP() << reason;
+        }
+        previousStyle_ = QApplication::style()->name();
+        previousPalette_ = QApplication::palette();
+        QStyle* applied = QApplication::setStyle(QString::fromLatin1(style.key));
+        ASSERT_NE(applied, nullptr) << style.key;
+        QApplication::setPalette(GetParam().darkPalette ? testing_support::DarkPalette()
+                                                        : applied->standardPalette());
+    }
+
+    void TearDown() override {
+        form_.reset();
+        welcome_.reset();
+        if (!previousStyle_.isEmpty()) {
+            QApplication::setStyle(previousStyle_);
+            QApplication::setPalette(previousPalette_);
+        }
+    }
+
+    Form1& ShowForm() {
+        // The welcome document is held back, so the page shows its note that more is coming.
+        welcome_ = std::make_unique<testing_support::HeldFile>(QByteArray("{\\rtf1 Welcome}"));
+        form_ = std::make_unique<Form1>();
+        form_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        return *form_;
+    }
+
+    QString Style() const { return QString::fromLatin1(GetParam().style.key); }
+
+    std::unique_ptr<testing_support::HeldFile> welcome_;
+    std::unique_ptr<Form1> form_;
+
+private:
+    QString previousStyle_;
+    QPalette previousPalette_;
+};
+
+QString Report(const QStringList& problems) {
+    return problems.join(QLatin1Char('\n'));
+}
+
+TEST_P(StyleFitTest, MainWindowPagesDrawTheirTextWhole) {
+    Form1& form = ShowForm();
+    auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("TabStrip1"));
+    ASSERT_NE(tabs, nullptr);
+    auto* note = form.findChild<QLabel*>(QStringLiteral("LoadingNote"));
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([note] { return note->isVisible(); }, 10'000));
+    for (const int page : {0, 1, 2}) {
+        tabs->setCurrentIndex(page);
+        ASSERT_TRUE(form.Page(page)->isVisible());
+        const QStringList problems = TextFitProblems(form);
+        EXPECT_TRUE(problems.isEmpty()) << "under " << Style().toStdString() << ", page "
+                                        << tabs->tabText(page).toStdString() << ":\n"
+                                        << Report(problems).toStdString();
+    }
+}
+
+TEST_P(StyleFitTest, PickerDrawsItsTextWhole) {
+    Form1& form = ShowForm();
+    Form3 picker(&form, {form.List(1), form.List(2), form.List(3), form.List(4)});
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    const QStringList problems = TextFitProblems(picker);
+    EXPECT_TRUE(problems.isEmpty()) << "under " << Style().toStdString() << ":\n"
+                                    << Report(problems).toStdString();
+}
+
+TEST_P(StyleFitTest, MessageBoxesDrawTheirTextWhole) {
+    const BodyTagResult longest = GenerateBodyTag("Red", "Blue", "White", "Black", false);
+    ASSERT_TRUE(longest.ok);
+    for (const QString& text : {QString::fromStdString(longest.confirmation),
+                                QStringLiteral("Please select a text color.")}) {
+        std::optional<QStringList> problems;
+        // Checks the box once it is up, then closes it, so ShowMessage returns.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            problems = TextFitProblems(*box);
+            box->close();
+        });
+        closer.start(0);
+        ShowMessage(nullptr, text);
+        closer.stop();
+        ASSERT_TRUE(problems.has_value()) << "no message box came up";
+        EXPECT_TRUE(problems->isEmpty())
+            << "under " << Style().toStdString() << ", message " << text.toStdString() << ":\n"
+            << Report(*problems).toStdString();
+    }
+}
+
+TEST_P(StyleFitTest, ListsKeepTheirTopAndWidthAndComeNearestTheirLayoutHeight) {
+    Form1& form = ShowForm();
+    form.ShowPage(1);
+    for (const ListPlace& place : ListPlaces) {
+        const QListWidget* list = form.List(place.listId);
+        const QRect shown = list->geometry();
+        const std::string name = list->objectName().toStdString();
+        EXPECT_EQ(shown.topLeft(), place.layout.topLeft()) << name;
+        EXPECT_EQ(shown.width(), place.layout.width()) << name;
+        // Whole rows only (the fit checks see to that), as many as come nearest the layout.
+        const int row = list->sizeHintForRow(0);
+        EXPECT_LE(std::abs(shown.height() - place.layout.height()) * 2, row)
+            << name << " is " << shown.height() << " px high, rows of " << row << " px";
+        RecordProperty(name + "_height", shown.height());
+    }
+}
+
+// Where the style's own drawing fits the layout, it is kept: the check box's indicator and the
+// tabs' height are the style's.
+TEST_P(StyleFitTest, StylesOwnIndicatorAndTabsAreKeptWhereTheyFit) {
+    Form1& form = ShowForm();
+    form.ShowPage(1);
+    auto* check = form.findChild<WrappingCheckBox*>(QStringLiteral("Check1"));
+    ASSERT_NE(check, nullptr);
+    QStyleOptionButton option;
+    option.initFrom(check);
+    option.text = check->text();
+    const QRect own = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+    if (GetParam().style.adapts) {
+        EXPECT_LT(check->IndicatorRect().height(), own.height());
+        // Smaller, but still a box as high as a line of the caption.
+        EXPECT_GE(check->IndicatorRect().height(), check->fontMetrics().height());
+    } else {
+        EXPECT_EQ(check->IndicatorRect(), own);
+    }
+
+    auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("TabStrip1"));
+    ASSERT_NE(tabs, nullptr);
+    QTabBar plain;
+    plain.setFont(tabs->tabBar()->font());
+    for (int index = 0; index < tabs->count(); ++index)
+        plain.addTab(tabs->tabText(index));
+    const int ownHeight = plain.sizeHint().height();
+    if (GetParam().style.adapts)
+        EXPECT_LT(tabs->tabBar()->height(), ownHeight);
+    else
+        EXPECT_EQ(tabs->tabBar()->height(), ownHeight);
+    // Either way the tabs end above the pages.
+    EXPECT_LE(tabs->mapTo(&form, QPoint(0, tabs->tabBar()->geometry().bottom())).y(),
+              form.Page(1)->y());
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, StyleFitTest, testing::ValuesIn(AllCases()),
+                         [](const testing::TestParamInfo<StyleFitCase>& info) {
+                             return RowName(info.param);
+                         });
+
+// A style installed but missing from the table would never be checked.
+TEST(InstalledStylesTest, EveryInstalledStyleIsChecked) {
+    for (const QString& key : QStyleFactory::keys()) {
+        bool known = false;
+        for (const StyleCase& style : Styles)
+            known = known || key.compare(QLatin1String(style.key), Qt::CaseInsensitive) == 0;
+        EXPECT_TRUE(known) << "the installed style " << key.toStdString()
+                           << " is not among the styles the windows are checked under";
+    }
+}
+
+} // namespace
+} // namespace dapplex
