@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "tests/styles/textfit.h"
 #include "tests/support/ci.h"
+#include "tests/support/faces.h"
 #include "tests/support/heldfile.h"
 #include "tests/support/palettes.h"
 #include "ui/main/form1.h"
@@ -109,6 +110,10 @@ protected:
         ASSERT_NE(applied, nullptr) << style.key;
         QApplication::setPalette(GetParam().darkPalette ? testing_support::DarkPalette()
                                                         : applied->standardPalette());
+        // Which styles' metrics leave the layout too little room depends on the face too.
+        QWidget face;
+        face.setObjectName(QStringLiteral("a new window"));
+        ASSERT_TRUE(testing_support::UsesFace(&face, "DejaVu Sans", "fonts-dejavu-core"));
     }
 
     void TearDown() override {
