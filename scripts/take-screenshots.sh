@@ -2,7 +2,8 @@
 # Takes the screenshots that the README and the AppStream metadata show: the welcome page, the
 # generator page, the help page and the color picker, each window with its title bar; and the
 # generator page once more under a dark colour scheme (qt6ct's "darker", with Fusion), as a Qt
-# program starts on a desktop set to dark.
+# program starts on a desktop set to dark, and under the Adwaita styles, light and dark, as
+# GNOME desktops start Qt programs.
 #   scripts/take-screenshots.sh [BUILD_DIR] [OUTPUT_DIR]   (defaults: build, docs/screenshots)
 # The program is installed into a temporary prefix and started through bin/dapplex from another
 # folder, as a user would start it, on a virtual X display with openbox as window manager.
@@ -16,6 +17,9 @@ if [ -z "${DAPPLEX_SCREENSHOT_DISPLAY:-}" ]; then
     for tool in xvfb-run openbox xdotool import cmake qt6ct; do
         command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh" >&2; exit 1; }
     done
+    # Qt falls back to Fusion for a style it cannot find, which would make a wrong picture.
+    dpkg-query -W -f='${Status}' adwaita-qt6 2>/dev/null | grep -q "install ok installed" ||
+        { echo "adwaita-qt6 is missing: scripts/install-deps.sh" >&2; exit 1; }
     if [ ! -x "$build/dapplex" ]; then
         cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
@@ -80,17 +84,21 @@ select_entry() { # window x y downs: focus a list by its first visible row, then
     for ((i = 0; i < $4; i++)); do keys "$1" Down; done
 }
 
+choose_typical_request() { # window: on the generator page
+    select_entry "$1" 90 86 0  # List1, followed links: Red
+    select_entry "$1" 90 173 3 # List2, unfollowed links: Blue
+    select_entry "$1" 237 86 7 # List3, background: White
+    select_entry "$1" 381 86 5 # List4, text: Black
+}
+
 main=$(find_window "Dapplex 1.0")
 xdotool windowactivate --sync "$main"
 settle 1.5
 shoot "$main" welcome
 
-# The generator page with the Overview's typical request chosen: Red, Blue, White, Black.
+# The generator page with a typical request chosen: Red, Blue, White, Black.
 keys "$main" ctrl+Tab
-select_entry "$main" 90 86 0   # List1, followed links: Red
-select_entry "$main" 90 173 3  # List2, unfollowed links: Blue
-select_entry "$main" 237 86 7  # List3, background: White
-select_entry "$main" 381 86 5  # List4, text: Black
+choose_typical_request "$main"
 shoot "$main" generator
 
 # The help page, with the help text of the Link Colors frame shown.
@@ -123,7 +131,30 @@ if kill -0 "$app" 2>/dev/null; then
     exit 1
 fi
 
-# ---- the generator page again, under a dark colour scheme
+# ---- the generator page again, as other desktops set Qt programs up
+generator_again() { # name env...: starts the program with the given environment, shoots the
+    # generator page with the typical request chosen, and closes the program
+    local name=$1
+    shift
+    (cd "$work/elsewhere" && exec env "$@" "$work/prefix/bin/dapplex") &
+    app=$!
+    pids+=("$app")
+    main=$(find_window "Dapplex 1.0")
+    xdotool windowactivate --sync "$main"
+    settle 1.5
+    keys "$main" ctrl+Tab
+    choose_typical_request "$main"
+    shoot "$main" "$name"
+    xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+    for _ in $(seq 50); do
+        kill -0 "$app" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    echo "the program did not end when its main window was closed" >&2
+    exit 1
+}
+
+# Under a dark colour scheme: qt6ct's "darker", with Fusion.
 mkdir -p "$work/config/qt6ct"
 cat >"$work/config/qt6ct/qt6ct.conf" <<EOT
 [Appearance]
@@ -131,21 +162,10 @@ color_scheme_path=/usr/share/qt6ct/colors/darker.conf
 custom_palette=true
 style=Fusion
 EOT
-(cd "$work/elsewhere" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct \
-    exec "$work/prefix/bin/dapplex") &
-app=$!
-pids+=("$app")
-main=$(find_window "Dapplex 1.0")
-xdotool windowactivate --sync "$main"
-settle 1.5
-keys "$main" ctrl+Tab
-select_entry "$main" 90 86 0   # List1, followed links: Red
-select_entry "$main" 90 173 3  # List2, unfollowed links: Blue
-select_entry "$main" 237 86 7  # List3, background: White
-select_entry "$main" 381 86 5  # List4, text: Black
-shoot "$main" generator-dark
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-for _ in $(seq 50); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
+generator_again generator-dark XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct
+
+# Under Adwaita and its dark twin, each with its own colours.
+for style in Adwaita Adwaita-Dark; do
+    generator_again "generator-$(printf '%s' "$style" | tr '[:upper:]' '[:lower:]')" \
+        QT_STYLE_OVERRIDE="$style"
 done
