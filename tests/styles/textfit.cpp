@@ -45,6 +45,11 @@ QString Quoted(const QString& text) {
            QLatin1Char('"');
 }
 
+// The control and its text, as a report names them.
+QString What(const QWidget* control, const QString& text) {
+    return Name(control) + QLatin1Char(' ') + Quoted(text);
+}
+
 QString Size(const QSize& size) {
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
@@ -73,7 +78,7 @@ struct FrameLine {
 class Walk {
 public:
     explicit Walk(QWidget& window);
-    QStringList problems;
+    const QStringList& Problems() const { return problems_; }
 
 private:
     QRect InWindow(const QWidget* widget, const QRect& rect) const {
@@ -108,6 +113,7 @@ private:
     std::vector<Text> texts_;
     std::vector<FrameLine> frames_;
     std::map<const QWidget*, QRegion> painted_;
+    QStringList problems_;
 };
 
 Walk::Walk(QWidget& window)
@@ -167,8 +173,8 @@ void Walk::AddText(const QWidget* control, const QString& what, const QRect& box
 
 void Walk::Room(const QWidget* control, const QString& what, const QRect& box, const QRect& room) {
     if (!room.contains(box))
-        problems << QStringLiteral("%1: the text needs %2, the style leaves it %3")
-                        .arg(what, Rect(box), Rect(room));
+        problems_ << QStringLiteral("%1: the text needs %2, the style leaves it %3")
+                         .arg(what, Rect(box), Rect(room));
     AddText(control, what, box);
 }
 
@@ -177,23 +183,23 @@ void Walk::Room(const QWidget* control, const QString& what, const QRect& box, c
 void Walk::Label(const QLabel& label) {
     if (label.text().isEmpty())
         return;
-    const QString what = Name(&label) + QLatin1Char(' ') + Quoted(label.text());
+    const QString what = What(&label, label.text());
     // The label's own size hints hold its text with margins, indent and frame, as it lays out.
     if (label.wordWrap()) {
         if (label.heightForWidth(label.width()) > label.height())
-            problems << QStringLiteral("%1: wrapped, the text needs %2 px of height, has %3")
-                            .arg(what)
-                            .arg(label.heightForWidth(label.width()))
-                            .arg(label.height());
+            problems_ << QStringLiteral("%1: wrapped, the text needs %2 px of height, has %3")
+                             .arg(what)
+                             .arg(label.heightForWidth(label.width()))
+                             .arg(label.height());
         if (label.minimumSizeHint().width() > label.width())
-            problems << QStringLiteral("%1: its longest word needs %2 px, has %3")
-                            .arg(what)
-                            .arg(label.minimumSizeHint().width())
-                            .arg(label.width());
+            problems_ << QStringLiteral("%1: its longest word needs %2 px, has %3")
+                             .arg(what)
+                             .arg(label.minimumSizeHint().width())
+                             .arg(label.width());
     } else if (label.sizeHint().width() > label.width() ||
                label.sizeHint().height() > label.height()) {
-        problems << QStringLiteral("%1: the text needs %2, has %3")
-                        .arg(what, Size(label.sizeHint()), Size(label.size()));
+        problems_ << QStringLiteral("%1: the text needs %2, has %3")
+                         .arg(what, Size(label.sizeHint()), Size(label.size()));
     }
     const int margin = label.margin();
     const QRect area = label.contentsRect().adjusted(margin, margin, -margin, -margin);
@@ -227,20 +233,20 @@ void Walk::PushButton(const QPushButton& button) {
         label.rwidth() += button.iconSize().width() + 4;
         label.setHeight(std::max(label.height(), button.iconSize().height()));
     }
-    Room(&button, Name(&button) + QLatin1Char(' ') + Quoted(button.text()),
+    Room(&button, What(&button, button.text()),
          QStyle::alignedRect(button.layoutDirection(), Qt::AlignCenter, label, contents), inside);
 }
 
 void Walk::WrappingCheck(const WrappingCheckBox& box) {
-    const QString what = Name(&box) + QLatin1Char(' ') + Quoted(box.text());
+    const QString what = What(&box, box.text());
     const QRect caption = box.CaptionRect();
     const QRect indicator = box.IndicatorRect();
     if (!box.rect().contains(indicator))
-        problems << QStringLiteral("%1: the indicator, %2, is cut by the box's edge")
-                        .arg(what, Rect(indicator));
+        problems_ << QStringLiteral("%1: the indicator, %2, is cut by the box's edge")
+                         .arg(what, Rect(indicator));
     if (caption.intersects(indicator))
-        problems << QStringLiteral("%1: the caption, %2, runs into the indicator, %3")
-                        .arg(what, Rect(caption), Rect(indicator));
+        problems_ << QStringLiteral("%1: the caption, %2, runs into the indicator, %3")
+                         .arg(what, Rect(caption), Rect(indicator));
     Room(&box, what,
          box.fontMetrics().boundingRect(caption, WrappingCheckBox::CaptionFlags, box.text()),
          caption);
@@ -255,11 +261,11 @@ void Walk::CheckOrRadio(const QAbstractButton& button, QStyle::SubElement indica
     option.text = button.text();
     const QRect caption = button.style()->subElementRect(contents, &option, &button);
     const QRect mark = button.style()->subElementRect(indicator, &option, &button);
-    const QString what = Name(&button) + QLatin1Char(' ') + Quoted(button.text());
+    const QString what = What(&button, button.text());
     const QRect box = button.fontMetrics().boundingRect(
         caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, button.text());
     if (box.intersects(mark))
-        problems << QStringLiteral("%1: the caption runs into the indicator").arg(what);
+        problems_ << QStringLiteral("%1: the caption runs into the indicator").arg(what);
     Room(&button, what, box, caption);
 }
 
@@ -267,10 +273,10 @@ void Walk::CheckOrRadio(const QAbstractButton& button, QStyle::SubElement indica
 void Walk::OtherButton(const QAbstractButton& button) {
     if (button.text().isEmpty())
         return;
-    const QString what = Name(&button) + QLatin1Char(' ') + Quoted(button.text());
+    const QString what = What(&button, button.text());
     const QSize hint = button.sizeHint();
     if (hint.width() > button.width() || hint.height() > button.height())
-        problems
+        problems_
             << QStringLiteral("%1: it needs %2, has %3").arg(what, Size(hint), Size(button.size()));
     AddText(&button, what, button.rect());
 }
@@ -301,8 +307,7 @@ void Walk::GroupBox(const QGroupBox& group) {
     // Styles that draw the title bold size its place for that; the place is the title's box.
     const QRect text = group.fontMetrics().boundingRect(
         label, Qt::AlignCenter | Qt::TextShowMnemonic, group.title());
-    Room(&group, Name(&group) + QLatin1Char(' ') + Quoted(group.title()), text.united(label),
-         label);
+    Room(&group, What(&group, group.title()), text.united(label), label);
 }
 
 void Walk::TabWidget(const QTabWidget& tabs) {
@@ -333,8 +338,8 @@ void Walk::TabBar(const QTabBar& bar) {
         const QRect place = bar.style()->subElementRect(QStyle::SE_TabBarTabText, &option, &bar);
         const QString what = Name(&bar) + QStringLiteral(" tab ") + Quoted(option.text);
         if (!bar.rect().contains(option.rect))
-            problems << QStringLiteral("%1: the tab, %2, is cut by the bar's edge, %3")
-                            .arg(what, Rect(option.rect), Rect(bar.rect()));
+            problems_ << QStringLiteral("%1: the tab, %2, is cut by the bar's edge, %3")
+                             .arg(what, Rect(option.rect), Rect(bar.rect()));
         const QRect text = bar.fontMetrics().boundingRect(
             place, Qt::AlignCenter | Qt::TextShowMnemonic, option.text);
         Room(&bar, what, text, place);
@@ -365,19 +370,19 @@ void Walk::ItemView(QAbstractItemView& view) {
                                      .arg(row + 1)
                                      .arg(Quoted(index.data().toString()));
             if (!shown.contains(rect))
-                problems << QStringLiteral("%1: the row, %2, is cut by the list's edge, %3 "
-                                           "(scrolled to the %4)")
-                                .arg(what, Rect(rect), Rect(shown),
-                                     atBottom ? QStringLiteral("bottom") : QStringLiteral("top"));
+                problems_ << QStringLiteral("%1: the row, %2, is cut by the list's edge, %3 "
+                                            "(scrolled to the %4)")
+                                 .arg(what, Rect(rect), Rect(shown),
+                                      atBottom ? QStringLiteral("bottom") : QStringLiteral("top"));
             if (atBottom)
                 continue;
             // What the delegate needs to draw the entry, margins included.
             const QSize needed = view.sizeHintForIndex(index);
             if (needed.height() > rect.height() || needed.width() > shown.width())
-                problems << QStringLiteral("%1: the entry needs %2, the row has %3x%4")
-                                .arg(what, Size(needed))
-                                .arg(shown.width())
-                                .arg(rect.height());
+                problems_ << QStringLiteral("%1: the entry needs %2, the row has %3x%4")
+                                 .arg(what, Size(needed))
+                                 .arg(shown.width())
+                                 .arg(rect.height());
             AddText(&view, what, rect & shown, viewport);
         }
     }
@@ -399,7 +404,7 @@ void Walk::LineEdit(const QLineEdit& edit) {
     const QString text = edit.displayText().isEmpty() ? edit.placeholderText() : edit.displayText();
     const QFontMetrics metrics = edit.fontMetrics();
     const QSize line(metrics.horizontalAdvance(text), metrics.height());
-    Room(&edit, Name(&edit) + QLatin1Char(' ') + Quoted(text),
+    Room(&edit, What(&edit, text),
          QStyle::alignedRect(edit.layoutDirection(), edit.alignment(), line, room), room);
 }
 
@@ -412,7 +417,7 @@ void Walk::ComboBox(const QComboBox& combo) {
     option.frame = combo.hasFrame();
     const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                       QStyle::SC_ComboBoxEditField, &combo);
-    Room(&combo, Name(&combo) + QLatin1Char(' ') + Quoted(option.currentText),
+    Room(&combo, What(&combo, option.currentText),
          combo.fontMetrics().boundingRect(field, Qt::AlignLeft | Qt::AlignVCenter,
                                           option.currentText),
          field);
@@ -463,8 +468,8 @@ void Walk::CheckTexts() {
         for (const QWidget* clip = text.painter; clip; clip = clip->parentWidget()) {
             const QRect area = InWindow(clip, clip->rect());
             if (!area.contains(text.box)) {
-                problems << QStringLiteral("%1: drawn at %2, runs out of %3, %4")
-                                .arg(text.what, Rect(text.box), Name(clip), Rect(area));
+                problems_ << QStringLiteral("%1: drawn at %2, runs out of %3, %4")
+                                 .arg(text.what, Rect(text.box), Name(clip), Rect(area));
                 break;
             }
             if (clip == &window_)
@@ -473,9 +478,9 @@ void Walk::CheckTexts() {
         for (const FrameLine& frame : frames_) {
             if (frame.owner != text.control && text.box.intersects(frame.outer) &&
                 !frame.inner.contains(text.box))
-                problems << QStringLiteral("%1: drawn at %2, crosses the frame line of %3 (%4)")
-                                .arg(text.what, Rect(text.box), Name(frame.owner),
-                                     Rect(frame.outer));
+                problems_ << QStringLiteral("%1: drawn at %2, crosses the frame line of %3 (%4)")
+                                 .arg(text.what, Rect(text.box), Name(frame.owner),
+                                      Rect(frame.outer));
         }
         auto later = std::find(paintOrder_.begin(), paintOrder_.end(), text.painter);
         if (later == paintOrder_.end())
@@ -486,9 +491,9 @@ void Walk::CheckTexts() {
                 continue;
             const QRegion covered = Painted(*later) & text.box;
             if (!covered.isEmpty())
-                problems << QStringLiteral("%1: drawn at %2, is covered by %3 at %4")
-                                .arg(text.what, Rect(text.box), Name(*later),
-                                     Rect(covered.boundingRect()));
+                problems_ << QStringLiteral("%1: drawn at %2, is covered by %3 at %4")
+                                 .arg(text.what, Rect(text.box), Name(*later),
+                                      Rect(covered.boundingRect()));
         }
     }
 }
@@ -496,7 +501,7 @@ void Walk::CheckTexts() {
 } // namespace
 
 QStringList TextFitProblems(QWidget& window) {
-    return Walk(window).problems;
+    return Walk(window).Problems();
 }
 
 } // namespace dapplex::testing_support
