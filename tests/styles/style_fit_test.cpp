@@ -257,6 +257,31 @@ INSTANTIATE_TEST_SUITE_P(Styles, StyleFitTest, testing::ValuesIn(AllCases()),
                              return RowName(info.param);
                          });
 
+// A desktop may change its style while the program runs (qt6ct applies a new choice at once).
+TEST(StyleChangeTest, MainWindowFitsTheNewStyleAtOnce) {
+    if (!QStyleFactory::keys().contains(QStringLiteral("Adwaita"), Qt::CaseInsensitive)) {
+        if (testing_support::RunningUnderCi())
+            FAIL() << "the Adwaita style is not installed: install adwaita-qt6";
+        GTEST_SKIP() << "the Adwaita style is not installed";
+    }
+    const QString previous = QApplication::style()->name();
+    ASSERT_NE(QApplication::setStyle(QStringLiteral("Fusion")), nullptr);
+    testing_support::HeldFile welcome(QByteArray("{\\rtf1 Welcome}"));
+    {
+        Form1 form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.ShowPage(1);
+        const int fusionHeight = form.List(1)->height();
+        ASSERT_NE(QApplication::setStyle(QStringLiteral("Adwaita")), nullptr);
+        QApplication::processEvents();
+        EXPECT_NE(form.List(1)->height(), fusionHeight);
+        const QStringList problems = TextFitProblems(form);
+        EXPECT_TRUE(problems.isEmpty()) << Report(problems).toStdString();
+    }
+    QApplication::setStyle(previous);
+}
+
 // A style installed but missing from the table would never be checked.
 TEST(InstalledStylesTest, EveryInstalledStyleIsChecked) {
     for (const QString& key : QStyleFactory::keys()) {
