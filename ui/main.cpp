@@ -1,3 +1,4 @@
+#include "platform/clipboard.h"
 #include "ui/main/form1.h"
 
 #include <QApplication>
@@ -9,5 +10,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.dapplex.Dapplex"));
     dapplex::Form1 form1;
     form1.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    dapplex::KeepClipboardAfterExit();
+    return status;
 }

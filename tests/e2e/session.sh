@@ -66,3 +66,40 @@ await_window() { # title pattern, what it is
 activate_window() { # window id, what it is
     timeout "$wait_seconds" xdotool windowactivate --sync "$1" || fail "$2 could not be activated"
 }
+
+key() { # keys as xdotool names them
+    xdotool key --delay 40 "$@" || fail "could not press $*"
+}
+
+# Selects the entry in the given row of the focused list, counted from 0 in the order the lists
+# hold them: Red, Orange, Yellow, Blue, Purple, Black, Brown, White, Custom Color. Home selects
+# the first entry, then each Down moves one row on.
+choose() { # row
+    local downs=() row
+    for ((row = 0; row < $1; row++)); do downs+=(Down); done
+    key Home "${downs[@]}"
+}
+
+# Presses Generate (Esc) and dismisses the message box it shows; the focus goes back to where
+# it was.
+generate() {
+    key Escape
+    local message
+    message=$(await_window '^Dapplex$' "message box after Generate") || exit 1
+    activate_window "$message" "the message box"
+    xdotool key Return || fail "could not press Return"
+    xsession_poll "$wait_seconds" message_gone || fail "Return did not close the message box"
+}
+
+message_gone() { [ -z "$(visible_window '^Dapplex$')" ]; }
+
+# Fails unless the X clipboard holds exactly the given text, compared as bytes, since $(...)
+# would drop a trailing line end.
+expect_clipboard() { # text, when (for the message)
+    timeout "$wait_seconds" xclip -o -selection clipboard >"$xsession_dir/clipboard" ||
+        fail "the clipboard could not be read $2"
+    printf '%s' "$1" >"$xsession_dir/expected"
+    cmp -s "$xsession_dir/expected" "$xsession_dir/clipboard" ||
+        fail "$2 the clipboard holds '$(cat -A "$xsession_dir/clipboard")' (a \$ marks a line" \
+            "end), expected '$1'"
+}

@@ -29,19 +29,6 @@ start_program "$program"
 window=$(await_window '^Dapplex 1\.0$' "the main window") || exit 1
 activate_window "$window" "the main window"
 
-key() { # keys as xdotool names them
-    xdotool key --delay 40 "$@" || fail "could not press $*"
-}
-
-# Selects the entry in the given row of the focused list, counted from 0 in the order the lists
-# hold them: Red, Orange, Yellow, Blue, Purple, Black, Brown, White, Custom Color. Home selects
-# the first entry, then each Down moves one row on.
-choose() { # row
-    local downs=()
-    for ((row = 0; row < $1; row++)); do downs+=(Down); done
-    key Home "${downs[@]}"
-}
-
 # The window opens with the focus on the tab strip; Ctrl+Tab brings the generator page
 # ("Dapplex") to the front, and Tab then walks its controls in order: the followed and unfollowed
 # link lists, the background list, the picture check box, the text list, Exit and Generate.
@@ -56,22 +43,9 @@ key Tab Tab
 choose 5 # Black, text
 
 # Esc is Generate.
-key Escape
+generate
 
-message=$(await_window '^Dapplex$' "message box after Generate") || exit 1
-activate_window "$message" "the message box"
-xdotool key Return || fail "could not press Return"
-message_gone() { [ -z "$(visible_window '^Dapplex$')" ]; }
-xsession_poll "$wait_seconds" message_gone || fail "Return did not close the message box"
-
-# The clipboard must hold the tag and nothing more: compared as bytes, since $(...) would drop
-# a trailing line end.
-timeout "$wait_seconds" xclip -o -selection clipboard >"$xsession_dir/clipboard" ||
-    fail "the clipboard could not be read"
-printf '%s' "$expected" >"$xsession_dir/expected"
-cmp -s "$xsession_dir/expected" "$xsession_dir/clipboard" ||
-    fail "clipboard holds '$(cat -A "$xsession_dir/clipboard")' (a \$ marks a line end)," \
-        "expected '$expected'"
+expect_clipboard "$expected" "after Generate"
 
 # The focus is back on the text list; Tab moves it to Exit.
 key Tab space

@@ -1,0 +1,277 @@
+#!/usr/bin/env bash
+# The tag that Generate put on the clipboard stays pasteable after the program has ended, on a
+# private X display with openbox, the program driven by keyboard as in typical_request.sh. The
+# program runs under subreaper.py, which adopts whatever it leaves running, so every process the
+# program started is seen, however detached.
+#
+# Usage: clipboard_after_exit.sh CASE PATH_TO_DAPPLEX PATH_TO_SELECTION_OWNER
+#   exit_button           Generate, Exit: the program ends with status 0 and its output pipe
+#                         closes; one keeper, our helper, detached, holding nothing of ours
+#                         open, with an unmapped window, serves exactly the tag; another copy
+#                         ends it within a second
+#   window_manager_close  the same, the window closed by the window manager (Alt+F4)
+#   nothing_generated     Exit without Generate: nothing is started
+#   copied_elsewhere      Generate, another program copies, Exit: nothing is started
+#   newest_wins           Generate twice, Exit, then a second run Generates again: one keeper
+#                         at any time, holding the newest tag
+#   beside_manager        beside a clipboard manager that answers SAVE_TARGETS (Xfce's
+#                         xfsettingsd): the manager holds the tag, nothing of ours is started
+# On failure a screenshot of the display is left in the working directory.
+set -uo pipefail
+
+case_name=${1:?usage: clipboard_after_exit.sh CASE PATH_TO_DAPPLEX PATH_TO_SELECTION_OWNER}
+program=${2:?usage: clipboard_after_exit.sh CASE PATH_TO_DAPPLEX PATH_TO_SELECTION_OWNER}
+selection_owner=${3:?usage: clipboard_after_exit.sh CASE PATH_TO_DAPPLEX PATH_TO_SELECTION_OWNER}
+here=$(cd "$(dirname "$0")" && pwd)
+e2e_name=clipboard_after_exit.$case_name
+# shellcheck source=session.sh
+source "$here/session.sh"
+
+python=/usr/bin/python3
+keeper=$(dirname "$program")/dapplex-keep-clipboard
+# Red, Blue, White and Black; then with Blue text; then with Purple text.
+tag='<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>'
+tag_blue_text='<BODY BGCOLOR=#FFFFFF TEXT=#0000FF VLink=#FF0000 Link=#0000FF>'
+tag_purple_text='<BODY BGCOLOR=#FFFFFF TEXT=#FF00FF VLink=#FF0000 Link=#0000FF>'
+# The issue's own bound: whatever keeps the tag ends within a second of another copy.
+give_way_seconds=1
+
+reapers=()
+helpers=()
+
+# Ends what the runs left (the program, keepers), the subreapers, the helpers started here
+# (the manager, its bus), then the X session.
+clean_up() {
+    local pid child
+    for pid in "${reapers[@]}"; do
+        for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
+            kill "$child" 2>/dev/null
+        done
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    for ((index = ${#helpers[@]} - 1; index >= 0; index--)); do
+        kill "${helpers[index]}" 2>/dev/null
+    done
+    app_pid=
+    xsession_stop
+}
+trap clean_up EXIT
+trap 'exit 130' INT TERM HUP
+
+# Starts run N of the program under the subreaper, with its output going into a pipe whose
+# reader notes when every writer has let go of it, as a shell's $(dapplex) waits for.
+start_run() { # N
+    local run=$1
+    app_log=$xsession_dir/dapplex-$run.log
+    : >"$xsession_dir/record-$run"
+    mkfifo "$xsession_dir/output-$run" || fail "could not make a pipe"
+    (cat <"$xsession_dir/output-$run" >"$app_log" && : >"$xsession_dir/closed-$run") &
+    helpers+=($!)
+    "$python" "$here/subreaper.py" "$xsession_dir/record-$run" "$program" \
+        >"$xsession_dir/output-$run" 2>&1 &
+    app_pid=$!
+    reapers[run]=$app_pid
+}
+
+process_gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
+record_has() { grep -q "$2" "$xsession_dir/record-$1"; }
+
+# Waits until run N's program has ended, then checks its status and that its output pipe has
+# closed: nothing it started may hold it open.
+expect_program_ended() { # N, how it was asked to end
+    local run=$1
+    xsession_poll "$wait_seconds" record_has "$run" '^program ' ||
+        fail "the program still runs after $2"
+    local status
+    status=$(sed -n 's/^program //p' "$xsession_dir/record-$run")
+    [ "$status" = 0 ] || fail "the program ended with status $status after $2"
+    xsession_poll "$wait_seconds" test -e "$xsession_dir/closed-$run" ||
+        fail "the program's output stays open after it has ended: something it started holds it"
+}
+
+# The processes run N's program left running.
+left_by() { ps -o pid= --ppid "${reapers[$1]}" 2>/dev/null | tr -d ' '; }
+
+expect_nothing_started() { # N
+    local run=$1
+    xsession_poll "$wait_seconds" process_gone "${reapers[run]}" ||
+        fail "the program left processes running: $(left_by "$run" | tr '\n' ' ')"
+    ! record_has "$run" '^left ' ||
+        fail "the program started processes: $(grep '^left ' "$xsession_dir/record-$run")"
+}
+
+# Prints the one process run N left, which must be our helper, detached and holding nothing of
+# the program's open.
+expect_one_keeper() { # N
+    local run=$1 left
+    left=$(left_by "$run")
+    [ -n "$left" ] || fail "nothing of the program's is left to keep the tag"
+    [ "$(wc -l <<<"$left")" -eq 1 ] || fail "more than one process left: $(tr '\n' ' ' <<<"$left")"
+    [ "$(readlink -f "/proc/$left/exe")" = "$(readlink -f "$keeper")" ] ||
+        fail "the process left is $(readlink "/proc/$left/exe"), not $keeper"
+    [ "$(ps -o sid= -p "$left" | tr -d ' ')" != "$(ps -o sid= -p $$ | tr -d ' ')" ] ||
+        fail "the keeper runs in the session of the shell that started the program"
+    local fd target
+    for fd in /proc/"$left"/fd/*; do
+        target=$(readlink "$fd")
+        case ${fd##*/}:$target in
+        0:pipe:* | 1:/dev/null | 2:/dev/null | *:socket:*) ;;
+        *) fail "the keeper holds descriptor ${fd##*/} open on $target" ;;
+        esac
+    done
+    echo "$left"
+}
+
+expect_keeper_window_unmapped() {
+    local info
+    info=$(xwininfo -name dapplex-keep-clipboard 2>&1) || fail "no window of the keeper: $info"
+    grep -q 'Map State: IsUnMapped' <<<"$info" || fail "the keeper's window is shown: $info"
+}
+
+# Another program copies; the keeper of run N must end within the bound, with status 0.
+copy_elsewhere_and_expect_keeper_gone() { # N
+    local run=$1
+    printf 'copied elsewhere' | timeout "$wait_seconds" xclip -i -selection clipboard ||
+        fail "xclip could not copy"
+    xsession_poll "$give_way_seconds" process_gone "${reapers[run]}" ||
+        fail "something the program started still runs ${give_way_seconds} s after another" \
+            "program copied: $(left_by "$run" | tr '\n' ' ')"
+    ! grep '^left ' "$xsession_dir/record-$run" | grep -qv ' 0$' ||
+        fail "the keeper ended badly: $(grep '^left ' "$xsession_dir/record-$run")"
+    expect_clipboard 'copied elsewhere' "after another program copied,"
+}
+
+# From the main window just shown: the generator page, Red, Blue, White and Black, Generate.
+# The focus ends on the text list.
+generate_typical_tag() {
+    local window
+    window=$(await_window '^Dapplex 1\.0$' "the main window") || exit 1
+    activate_window "$window" "the main window"
+    key ctrl+Tab Tab
+    choose 0
+    key Tab
+    choose 3
+    key Tab
+    choose 7
+    key Tab Tab
+    choose 5
+    generate
+    expect_clipboard "$tag" "after Generate"
+}
+
+exit_with_button() { key Tab space; } # from the text list
+
+close_by_window_manager() {
+    local window
+    window=$(await_window '^Dapplex 1\.0$' "the main window") || exit 1
+    activate_window "$window" "the main window"
+    # openbox's own binding: it asks the window to close, as its title bar's button does.
+    key alt+F4
+}
+
+start_clipboard_manager() {
+    command -v xfsettingsd >/dev/null ||
+        fail "xfsettingsd is missing (scripts/install-deps.sh installs xfce4-settings)"
+    # It keeps its settings behind D-Bus: a bus of this session's own.
+    dbus-daemon --session --fork --print-address=3 --print-pid=4 \
+        3>"$xsession_dir/bus-address" 4>"$xsession_dir/bus-pid" || fail "no session bus"
+    helpers+=("$(cat "$xsession_dir/bus-pid")")
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$xsession_dir/bus-address")
+    export DBUS_SESSION_BUS_ADDRESS
+    xfsettingsd --no-daemon --disable-wm-check >"$xsession_dir/manager.log" 2>&1 &
+    helpers+=($!)
+    manager_owns() { [ "$("$selection_owner" CLIPBOARD_MANAGER)" != none ]; }
+    xsession_poll "$wait_seconds" manager_owns ||
+        fail "xfsettingsd did not take CLIPBOARD_MANAGER: $(cat "$xsession_dir/manager.log")"
+    manager_window=$("$selection_owner" CLIPBOARD_MANAGER)
+}
+
+xsession_require xdotool xclip xwininfo timeout cmp "$python" || exit 1
+[ -x "$program" ] || fail "no program at $program"
+[ -x "$keeper" ] || fail "no keeper helper at $keeper"
+[ -x "$selection_owner" ] || fail "no selection_owner at $selection_owner"
+xsession_start || fail "could not start the X session"
+
+case $case_name in
+exit_button | window_manager_close)
+    start_run 1
+    generate_typical_tag
+    if [ "$case_name" = exit_button ]; then
+        exit_with_button
+        expect_program_ended 1 Exit
+    else
+        close_by_window_manager
+        expect_program_ended 1 "the window manager closed its window"
+    fi
+    keeper_pid=$(expect_one_keeper 1) || exit 1
+    expect_keeper_window_unmapped
+    expect_clipboard "$tag" "after the program ended,"
+    copy_elsewhere_and_expect_keeper_gone 1
+    echo "PASS: the tag outlived the program in keeper $keeper_pid, which gave way to the next copy"
+    ;;
+nothing_generated)
+    start_run 1
+    close_by_window_manager
+    expect_program_ended 1 "the window manager closed its window"
+    expect_nothing_started 1
+    [ "$("$selection_owner" CLIPBOARD)" = none ] || fail "the clipboard has an owner"
+    echo "PASS: without Generate the program ended and started nothing"
+    ;;
+copied_elsewhere)
+    start_run 1
+    generate_typical_tag
+    printf 'copied elsewhere' | timeout "$wait_seconds" xclip -i -selection clipboard ||
+        fail "xclip could not copy"
+    exit_with_button
+    expect_program_ended 1 Exit
+    expect_nothing_started 1
+    expect_clipboard 'copied elsewhere' "after the program ended,"
+    echo "PASS: after another program copied, the program ended and started nothing"
+    ;;
+newest_wins)
+    start_run 1
+    generate_typical_tag
+    choose 3 # Blue text, and Generate again
+    generate
+    expect_clipboard "$tag_blue_text" "after the second Generate"
+    exit_with_button
+    expect_program_ended 1 Exit
+    first_keeper=$(expect_one_keeper 1) || exit 1
+    expect_clipboard "$tag_blue_text" "after the first run ended,"
+
+    start_run 2
+    generate_typical_tag
+    choose 4 # Purple text
+    generate
+    # The program took the clipboard from the first run's keeper, which has ended.
+    xsession_poll "$give_way_seconds" process_gone "${reapers[1]}" ||
+        fail "the first run's keeper $first_keeper still runs after the second run copied"
+    exit_with_button
+    expect_program_ended 2 Exit
+    second_keeper=$(expect_one_keeper 2) || exit 1
+    expect_clipboard "$tag_purple_text" "after the second run ended,"
+    copy_elsewhere_and_expect_keeper_gone 2
+    echo "PASS: one keeper at a time ($first_keeper, then $second_keeper), holding the newest tag"
+    ;;
+beside_manager)
+    start_clipboard_manager
+    start_run 1
+    generate_typical_tag
+    exit_with_button
+    expect_program_ended 1 Exit
+    expect_nothing_started 1
+    # Qt asked the manager to save the clipboard (SAVE_TARGETS) as the program ended; the
+    # manager now holds it.
+    manager_owns_clipboard() { [ "$("$selection_owner" CLIPBOARD)" = "$manager_window" ]; }
+    xsession_poll "$wait_seconds" manager_owns_clipboard ||
+        fail "the clipboard is owned by $("$selection_owner" CLIPBOARD), not the manager's" \
+            "window $manager_window"
+    expect_clipboard "$tag" "after the program ended,"
+    echo "PASS: the manager took the tag over and nothing of the program's was started"
+    ;;
+*)
+    echo "unknown case: $case_name" >&2
+    exit 2
+    ;;
+esac
