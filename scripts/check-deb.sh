@@ -17,25 +17,29 @@ lintian --display-info --fail-on error,warning "$deb" ||
     { echo "lintian reports errors or warnings" >&2; exit 1; }
 
 dpkg-deb -x "$deb" "$work/unpacked"
-echo "== recommends qt6-wayland, desktop entry"
-# Without Qt's Wayland plugin the window would open through XWayland.
-dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland ||
-    { echo "the package does not recommend qt6-wayland" >&2; exit 1; }
+echo "== recommends qt6-wayland and wl-clipboard, desktop entry"
+# Without Qt's Wayland plugin the window would open through XWayland; without wl-copy the tag
+# would not outlive the program on a wlroots compositor.
+for recommended in qt6-wayland wl-clipboard; do
+    dpkg-deb -f "$deb" Recommends | grep -qw "$recommended" ||
+        { echo "the package does not recommend $recommended" >&2; exit 1; }
+done
 desktop-file-validate "$work/unpacked/usr/share/applications/io.github.dapplex.Dapplex.desktop"
 
 echo "== hardening"
-program=$work/unpacked/usr/lib/dapplex/dapplex
 hardening=0
 harden() { # WHAT PATTERN OUTPUT: PATTERN must occur in OUTPUT (of readelf)
-    grep -qE "$2" <<<"$3" || { echo "not hardened: no $1" >&2; hardening=1; }
+    grep -qE "$2" <<<"$3" || { echo "not hardened: ${program##*/} has no $1" >&2; hardening=1; }
 }
-harden PIE 'Type: +DYN' "$(readelf -h "$program")"
-harden relro GNU_RELRO "$(readelf -lW "$program")"
-harden bindnow 'FLAGS.*\bNOW\b' "$(readelf -d "$program")"
-harden "stack protector" '__stack_chk_fail' "$(readelf --dyn-syms -W "$program")"
-harden "fortified libc calls (-D_FORTIFY_SOURCE)" '__[a-z_]+_chk\b' \
-    "$(readelf --dyn-syms -W "$program" | grep -v __stack_chk_fail)"
-[ "$hardening" -eq 0 ] && echo "PIE, relro, bindnow, stack protector, fortify"
+for program in "$work"/unpacked/usr/lib/dapplex/dapplex{,-keep-clipboard}; do
+    harden PIE 'Type: +DYN' "$(readelf -h "$program")"
+    harden relro GNU_RELRO "$(readelf -lW "$program")"
+    harden bindnow 'FLAGS.*\bNOW\b' "$(readelf -d "$program")"
+    harden "stack protector" '__stack_chk_fail' "$(readelf --dyn-syms -W "$program")"
+    harden "fortified libc calls (-D_FORTIFY_SOURCE)" '__[a-z_]+_chk\b' \
+        "$(readelf --dyn-syms -W "$program" | grep -v __stack_chk_fail)"
+done
+[ "$hardening" -eq 0 ] && echo "both programs: PIE, relro, bindnow, stack protector, fortify"
 [ "$hardening" -eq 0 ]
 
 echo "== install"

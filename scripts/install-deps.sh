@@ -14,8 +14,9 @@ packages=(
     # the format check of every C++ file
     clang-format
     # the program asks the X11 window manager for its frames, and the start-up benchmark
-    # listens for window maps, through xcb
-    libxcb1-dev
+    # listens for window maps, through xcb; on X11 the program's helper keeps the clipboard
+    # through it, on Wayland wl-copy does, where the compositor's globals allow
+    libxcb1-dev libwayland-dev wl-clipboard
     # the benchmark documents are written by a script
     python3
     # a real X display for the end-to-end tests and screenshots
@@ -27,6 +28,9 @@ packages=(
     adwaita-qt6
     # the accessibility bus, and the bindings the end-to-end tests listen to it with
     at-spi2-core dbus-daemon python3-pyatspi
+    # the clipboard after the program has ended: a clipboard manager that takes it over
+    # (xfsettingsd), and a headless Wayland compositor with its keyboard and clipboard tools
+    xfce4-settings sway wtype
     # fonts the layout is checked against
     fonts-dejavu-core fonts-liberation
     # installing and packaging: the validators the install tests run, the Debian package tools

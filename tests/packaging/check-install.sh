@@ -60,15 +60,19 @@ program)
     else
         fail "bin/dapplex is not a symbolic link"
     fi
+    # The helper that keeps the clipboard's text is found beside the resolved program.
+    keeper="$prefix/lib/dapplex/dapplex-keep-clipboard"
+    [ -x "$keeper" ] || fail "lib/dapplex/dapplex-keep-clipboard is missing or not executable"
     # Nothing from the build tree may be needed at run time.
-    if [ -f "$program" ]; then
-        if readelf -d "$program" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
-            fail "the installed program still looks for libraries in the build tree"
+    for installed in "$program" "$keeper"; do
+        [ -f "$installed" ] || continue
+        if readelf -d "$installed" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+            fail "the installed ${installed##*/} still looks for libraries in the build tree"
         fi
-        if ldd "$program" | grep -q 'not found'; then
-            fail "the installed program misses libraries: $(ldd "$program" | grep 'not found')"
+        if ldd "$installed" | grep -q 'not found'; then
+            fail "the installed ${installed##*/} misses libraries: $(ldd "$installed" | grep 'not found')"
         fi
-    fi
+    done
     ;;
 welcome_document)
     document="Welcome to the Dapplex!.rtf"
