@@ -36,10 +36,13 @@ for program in "$work"/unpacked/usr/lib/dapplex/dapplex{,-keep-clipboard}; do
     harden relro GNU_RELRO "$(readelf -lW "$program")"
     harden bindnow 'FLAGS.*\bNOW\b' "$(readelf -d "$program")"
     harden "stack protector" '__stack_chk_fail' "$(readelf --dyn-syms -W "$program")"
-    harden "fortified libc calls (-D_FORTIFY_SOURCE)" '__[a-z_]+_chk\b' \
-        "$(readelf --dyn-syms -W "$program" | grep -v __stack_chk_fail)"
 done
-[ "$hardening" -eq 0 ] && echo "both programs: PIE, relro, bindnow, stack protector, fortify"
+# The helper makes no libc call whose bounds the compiler cannot prove, so it has no fortified
+# call to show (lintian says so as information).
+program=$work/unpacked/usr/lib/dapplex/dapplex
+harden "fortified libc calls (-D_FORTIFY_SOURCE)" '__[a-z_]+_chk\b' \
+    "$(readelf --dyn-syms -W "$program" | grep -v __stack_chk_fail)"
+[ "$hardening" -eq 0 ] && echo "PIE, relro, bindnow, stack protector; fortify in the program"
 [ "$hardening" -eq 0 ]
 
 echo "== install"
