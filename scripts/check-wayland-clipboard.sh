@@ -31,7 +31,7 @@ if [ "${1:-}" = --inside ]; then
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     unset DISPLAY WAYLAND_DISPLAY SWAYSOCK DBUS_SESSION_BUS_ADDRESS
 
-    sway_pid= reaper=
+    sway_pid="" reaper=""
     fail() {
         echo "FAIL: $*" >&2
         if [ -s "$folder/dapplex.log" ]; then
@@ -43,7 +43,9 @@ if [ "${1:-}" = --inside ]; then
     clean_up() {
         local child
         if [ -n "$reaper" ]; then
-            for child in $(ps -o pid= --ppid "$reaper" 2>/dev/null); do kill "$child" 2>/dev/null; done
+            for child in $(ps -o pid= --ppid "$reaper" 2>/dev/null); do
+                kill "$child" 2>/dev/null
+            done
             kill "$reaper" 2>/dev/null
         fi
         # wl-copy's own copy ends with the compositor.
@@ -123,7 +125,8 @@ walk(json.load(sys.stdin))'
     [ "$(wl-paste -n)" = "$tag" ] || fail "after Generate the clipboard holds '$(wl-paste -n)'"
 
     swaymsg '[title="^Dapplex 1\.0$"] kill' >/dev/null || fail "sway could not close the window"
-    poll "$wait_seconds" record_has '^program ' || fail "the program still runs after sway closed it"
+    poll "$wait_seconds" record_has '^program ' ||
+        fail "the program still runs after sway closed it"
     status=$(sed -n 's/^program //p' "$folder/record")
     [ "$status" = 0 ] || fail "the program ended with status $status"
     poll "$wait_seconds" test -e "$folder/closed" ||
@@ -141,7 +144,8 @@ walk(json.load(sys.stdin))'
 
     wl-copy 'copied elsewhere' >/dev/null 2>&1 || fail "wl-copy could not copy"
     poll "$give_way_seconds" process_gone "$reaper" ||
-        fail "still running ${give_way_seconds} s after another copy: $(ps -o pid=,args= --ppid "$reaper")"
+        fail "still running ${give_way_seconds} s after another copy:" \
+            "$(ps -o pid=,args= --ppid "$reaper")"
     [ "$(wl-paste -n)" = 'copied elsewhere' ] || fail "the other copy did not reach the clipboard"
     echo "PASS: after sway closed the window, wl-paste gave the tag (offered as $types) from" \
         "$(awk '{print $2}' <<<"$left"), which ended when another program copied"

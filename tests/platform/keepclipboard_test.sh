@@ -63,7 +63,8 @@ expect_form() { # target expected
     fi
     printf '%s' "$2" >"$xsession_dir/expected"
     cmp -s "$xsession_dir/got" "$xsession_dir/expected" ||
-        fail "$1 gives '$(cat -A "$xsession_dir/got")', expected '$(cat -A "$xsession_dir/expected")'"
+        fail "$1 gives '$(cat -A "$xsession_dir/got")'," \
+            "expected '$(cat -A "$xsession_dir/expected")'"
 }
 expect_not_offered() { # target
     ! timeout 10 xclip -o -selection clipboard -t "$1" >/dev/null 2>&1 ||
@@ -72,7 +73,8 @@ expect_not_offered() { # target
 expect_targets() { # the offered forms, one a line, in order
     local got
     got=$(timeout 10 xclip -o -selection clipboard -t TARGETS)
-    [ "$got" = "$1" ] || fail "TARGETS lists $(tr '\n' ' ' <<<"$got"), expected $(tr '\n' ' ' <<<"$1")"
+    [ "$got" = "$1" ] ||
+        fail "TARGETS lists $(tr '\n' ' ' <<<"$got"), expected $(tr '\n' ' ' <<<"$1")"
 }
 
 echo "== a tag: every plain-text form, byte for byte"
@@ -108,7 +110,8 @@ expect_not_offered STRING
 
 echo "== the display closes: the keeper ends"
 xsession_stop
-xsession_poll "$give_way_seconds" keeper_ended || fail "the keeper still runs after the display closed"
+xsession_poll "$give_way_seconds" keeper_ended ||
+    fail "the keeper still runs after the display closed"
 keeper_status || fail "the keeper ended with status $? when the display closed"
 
 echo "== no text: nothing is taken"
