@@ -178,11 +178,17 @@ if [ "$(id -u)" -ne 0 ]; then
     bash "$folder/check-wayland-clipboard.sh" --inside "$folder"
     exit
 fi
-chown -R nobody "$folder"
-# Only what the check needs, and what the sanitizers are told, goes along.
+# Only what the check needs, and what the sanitizers are told, goes along; a suppressions file
+# named there is copied into the private folder, where the user nobody can read it.
 environment=(PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8)
 for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
-    [ -n "${!name:-}" ] && environment+=("$name=${!name}")
+    options=${!name:-}
+    if [[ $options =~ (^|:)suppressions=([^:]+) ]]; then
+        cp "${BASH_REMATCH[2]}" "$folder/$name.supp"
+        options=${options/suppressions=${BASH_REMATCH[2]}/suppressions=$folder/$name.supp}
+    fi
+    [ -n "$options" ] && environment+=("$name=$options")
 done
+chown -R nobody "$folder"
 setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
     env -i "${environment[@]}" bash "$folder/check-wayland-clipboard.sh" --inside "$folder"
