@@ -10,7 +10,7 @@ std::optional<RgbColor> Parse(const std::optional<ColorValue>& value) {
 
 SampleRating RateSample(const std::optional<ColorValue>& value,
                         const std::optional<RgbColor>& background) {
-    SampleRating sample{Parse(value), std::nullopt};
+    SampleRating sample{Parse(value), std::nullopt, {}};
     if (sample.color && background) {
         const double ratio = ContrastRatio(*sample.color, *background);
         sample.onBackground = ContrastRating{ratio, RateNormalText(ratio)};
@@ -66,9 +66,11 @@ PageRating RatePage(const PreviewChoices& choices) {
     else if (!rating.background)
         lines.push_back(CannotBeRated("Background", *choices.background));
     if (rating.background) {
-        lines.push_back(DescribeSample("Text", choices.text, rating.text));
-        lines.push_back(DescribeSample("Link", choices.unfollowed, rating.link));
-        lines.push_back(DescribeSample("Visited link", choices.followed, rating.visited));
+        rating.text.sentence = DescribeSample("Text", choices.text, rating.text);
+        rating.link.sentence = DescribeSample("Link", choices.unfollowed, rating.link);
+        rating.visited.sentence = DescribeSample("Visited link", choices.followed, rating.visited);
+        for (const SampleRating* sample : {&rating.text, &rating.link, &rating.visited})
+            lines.push_back(sample->sentence);
     }
 
     if (rating.link.color && rating.visited.color) {

@@ -45,6 +45,9 @@ struct SampleRating {
     std::optional<RgbColor> color;
     // Against the background; nothing where either of the two has no color.
     std::optional<ContrastRating> onBackground;
+    // Its line of the description ("Link on background 4.5:1, AA.", or why it has no rating);
+    // empty where the background has no color, as the page's first line then says why.
+    std::string sentence;
 };
 
 struct PageRating {
