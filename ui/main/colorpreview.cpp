@@ -1,6 +1,7 @@
 #include "colorpreview.h"
 
 #include "core/contrast.h"
+#include "ui/common/samplepainting.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -26,78 +27,8 @@ constexpr int BadgeWidth = 32;
 constexpr int BadgeGap = 4;
 constexpr int SamplePadding = 2;
 constexpr int CornerRadius = 2;
-constexpr int CheckerCell = 4;
 
-// Fixed badge colors, each dark enough to carry white text at AA or better.
-const QColor GoodBadge(0x1E, 0x7B, 0x34);
-const QColor LargeOnlyBadge(0x8F, 0x56, 0x00);
-const QColor LowBadge(0xB3, 0x26, 0x1E);
 const QColor WarningFill(0xE8, 0xA3, 0x17);
-const QColor CheckerLight(0xEE, 0xEE, 0xEE);
-const QColor CheckerDark(0xD6, 0xD6, 0xD6);
-
-std::optional<QColor> ToQColor(const std::optional<RgbColor>& rgb) {
-    if (!rgb)
-        return std::nullopt;
-    return QColor(rgb->red, rgb->green, rgb->blue);
-}
-
-QString RatioText(double ratio) {
-    return QString::fromStdString(FormatContrastRatio(ratio));
-}
-
-QString Text(ContrastVerdict verdict) {
-    const std::string_view text = VerdictText(verdict);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The badge is tiny; only "large text only" needs a shorter form to fit.
-QString ShortText(ContrastVerdict verdict) {
-    return verdict == ContrastVerdict::LargeTextOnly ? QStringLiteral("large") : Text(verdict);
-}
-
-QColor BadgeColor(ContrastVerdict verdict) {
-    switch (verdict) {
-    case ContrastVerdict::AAA:
-    case ContrastVerdict::AA:
-        return GoodBadge;
-    case ContrastVerdict::LargeTextOnly:
-        return LargeOnlyBadge;
-    case ContrastVerdict::Low:
-        break;
-    }
-    return LowBadge;
-}
-
-// Black or white, whichever reads better on the given fill; for outlines and placeholders.
-QColor InkFor(const std::optional<QColor>& fill, const QColor& fallback) {
-    if (!fill)
-        return fallback;
-    const RgbColor rgb{static_cast<std::uint8_t>(fill->red()),
-                       static_cast<std::uint8_t>(fill->green()),
-                       static_cast<std::uint8_t>(fill->blue())};
-    return ContrastRatio(rgb, {0, 0, 0}) >= ContrastRatio(rgb, {255, 255, 255}) ? Qt::black
-                                                                                : Qt::white;
-}
-
-QPen DashedPen(QColor color) {
-    color.setAlpha(170);
-    QPen pen(color, 1.0, Qt::CustomDashLine);
-    pen.setDashPattern({2.0, 2.0});
-    return pen;
-}
-
-void PaintChecker(QPainter& painter, const QRect& area) {
-    painter.save();
-    painter.setClipRect(area);
-    painter.fillRect(area, CheckerLight);
-    for (int y = area.top(); y <= area.bottom(); y += CheckerCell) {
-        const int row = (y - area.top()) / CheckerCell;
-        for (int x = area.left() + (row % 2) * CheckerCell; x <= area.right(); x += 2 * CheckerCell)
-            painter.fillRect(QRect(x, y, CheckerCell, CheckerCell), CheckerDark);
-    }
-    painter.restore();
-}
 
 // A small amber triangle with an exclamation mark, drawn as shapes so it needs no font glyph.
 void PaintWarning(QPainter& painter, const QRectF& box) {
@@ -159,7 +90,7 @@ std::optional<QColor> ColorPreview::BackgroundColor() const {
 
 QString ColorPreview::BadgeText() const {
     const auto& rated = rating_.text.onBackground;
-    return rated ? Text(rated->verdict) : QString();
+    return rated ? VerdictLabel(rated->verdict) : QString();
 }
 
 void ColorPreview::Rate() {
@@ -189,7 +120,7 @@ void ColorPreview::PaintPage(QPainter& painter, const QRect& page) const {
     const QRect inside = page.adjusted(1, 1, -1, -1);
     const std::optional<QColor> background = BackgroundColor();
     if (choices_.graphicBackground)
-        PaintChecker(painter, inside);
+        PaintPictureBackground(painter, inside);
     else if (background)
         painter.fillRect(inside, *background);
     painter.save();
@@ -211,7 +142,7 @@ void ColorPreview::PaintSamples(QPainter& painter, const QRect& page, int lineHe
     painter.setFont(sampleFont);
     const QFontMetrics metrics(sampleFont);
     const QColor placeholderInk =
-        InkFor(choices_.graphicBackground ? CheckerLight : BackgroundColor(),
+        InkFor(choices_.graphicBackground ? PictureLight : BackgroundColor(),
                palette().color(QPalette::WindowText));
 
     struct Sample {
@@ -234,14 +165,8 @@ void ColorPreview::PaintSamples(QPainter& painter, const QRect& page, int lineHe
         const int baseline = lineTop + (lineHeight - metrics.height()) / 2 + metrics.ascent();
         const int width = metrics.horizontalAdvance(sample.label);
         if (sample.color) {
-            painter.setPen(*sample.color);
-            painter.drawText(QPoint(left, baseline), sample.label);
-            if (sample.underlined) {
-                // Whole pixels in exactly the link's color, not blended into the background.
-                painter.fillRect(QRect(left, baseline + std::max(1, metrics.underlinePos()), width,
-                                       std::max(1, metrics.lineWidth())),
-                                 *sample.color);
-            }
+            PaintSampleWord(painter, metrics, QPoint(left, baseline), sample.label, *sample.color,
+                            sample.underlined);
             continue;
         }
         QColor faint = placeholderInk;
@@ -284,7 +209,7 @@ void ColorPreview::PaintBadge(QPainter& painter, const QRect& column, int lineHe
         const ContrastVerdict verdict = rated->verdict;
         painter.setBrush(BadgeColor(verdict));
         painter.drawRoundedRect(outline, CornerRadius + 1, CornerRadius + 1);
-        const QString label = ShortText(verdict);
+        const QString label = ShortVerdictLabel(verdict);
         while (verdictFont.pixelSize() > 6 &&
                QFontMetrics(verdictFont).horizontalAdvance(label) > badge.width() - 4)
             verdictFont.setPixelSize(verdictFont.pixelSize() - 1);
