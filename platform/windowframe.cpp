@@ -15,6 +15,8 @@
 #include <vector>
 
 #if QT_CONFIG(xcb)
+#include "platform/xcbreply.h"
+
 #include <xcb/xcb.h>
 #endif
 
@@ -30,19 +32,6 @@ QMargins QtFrameMargins(const QWidget& window) {
 #if QT_CONFIG(xcb)
 
 constexpr std::chrono::milliseconds AnswerWait{500};
-
-template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
-
-// Takes the reply, and the error in its place if there is one: an error left unclaimed would
-// reach Qt's event queue and be reported there as a fault of the program.
-template <typename Reply, typename Cookie>
-XcbReply<Reply> Owned(Reply* (*replyOf)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
-                      xcb_connection_t* connection, Cookie cookie) {
-    xcb_generic_error_t* error = nullptr;
-    Reply* reply = replyOf(connection, cookie, &error);
-    std::free(error);
-    return {reply, &std::free};
-}
 
 struct Atoms {
     xcb_atom_t supported = XCB_ATOM_NONE;
