@@ -312,6 +312,8 @@ void Form1::ShowColorPicker(int listId) {
     CustomColorTarget = static_cast<std::int16_t>(listId);
     if (!form3_)
         form3_ = new Form3(this, {List1, List2, List3, List4});
+    // The picker shows its color on the page as chosen so far.
+    form3_->SetPageChoices(Preview->Choices());
     form3_->show();
     form3_->raise();
     form3_->activateWindow();

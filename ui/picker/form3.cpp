@@ -5,17 +5,25 @@
 #include "platform/controlcolor.h"
 #include "platform/twips.h"
 #include "platform/windowicon.h"
+#include "ui/common/samplepainting.h"
 #include "ui/picker/channelsliders.h"
 #include "ui/picker/customcolortarget.h"
+#include "ui/picker/eyedroppericon.h"
+#include "ui/picker/hexfield.h"
+#include "ui/picker/placedsample.h"
 
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHideEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSlider>
+#include <QToolButton>
 
 namespace dapplex {
 
@@ -33,12 +41,30 @@ void KeepDefaultBackground(QWidget& widget) {
     widget.setAutoFillBackground(true);
 }
 
+// The controls on the preview strip, in twips from the strip's corner: left of OK the hex
+// field, the pick button and a note; right of OK the color in its place on the page. Each has
+// a ground of its own, so that it reads whatever color the strip shows.
+constexpr int StripControlTop = 105;
+constexpr int StripControlHeight = 330;
+constexpr QRect HexFieldPlace(90, StripControlTop, 1200, StripControlHeight);
+constexpr QRect PickButtonPlace(1350, StripControlTop, 360, StripControlHeight);
+constexpr QRect NotePlace(1770, StripControlTop, 1410, StripControlHeight);
+constexpr QRect PlacedSamplePlace(4560, StripControlTop, 3150, StripControlHeight);
+
+QRect TwipsRect(const QRect& twips) {
+    return dapplex::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
+// The note's grounds: the desktop's for a hint, the badges' red for a text not understood.
+const QColor WarningGround(0xB3, 0x26, 0x1E);
+
 } // namespace
 
-Form3::Form3(QWidget* owner, const TargetLists& lists)
+Form3::Form3(QWidget* owner, const TargetLists& lists, std::unique_ptr<ScreenColorPick> pick)
     : QDialog(owner)
     , owner_(owner)
-    , lists_(lists) {
+    , lists_(lists)
+    , pick_(pick ? std::move(pick) : ScreenColorPickForDesktop()) {
     setObjectName(QStringLiteral("Form3"));
     // Before the children exist, so the captions are sized to their text in this face.
     QFont layoutFont = font();
@@ -76,6 +102,8 @@ Form3::Form3(QWidget* owner, const TargetLists& lists)
     Command1->setDefault(true);
     Command1->setAutoDefault(true);
 
+    CreateStripControls();
+
     setWindowTitle(QStringLiteral("Select A Color"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -85,13 +113,85 @@ Form3::Form3(QWidget* owner, const TargetLists& lists)
         setWindowIcon(icon);
 }
 
+Form3::~Form3() = default;
+
+void Form3::CreateStripControls() {
+    Text1 = new HexField(Picture1);
+    Command2 = new QToolButton(Picture1);
+    Label3 = new QLabel(Picture1);
+    Label4 = new QLabel(Picture1);
+    Picture3 = new PlacedSample(Picture1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+
+    connect(Text1, &HexField::colorEntered, this, &Form3::Text1_ColorEntered);
+    connect(Text1, &HexField::understoodChanged, this, &Form3::Text1_UnderstoodChanged);
+    connect(Command2, &QToolButton::clicked, this, &Form3::Command2_Click);
+    connect(pick_.get(), &ScreenColorPick::picked, this, &Form3::Pick_Picked);
+    connect(pick_.get(), &ScreenColorPick::finished, this, &Form3::Pick_Finished);
+    connect(pick_.get(), &ScreenColorPick::offerChanged, this, &Form3::ShowPickOffer);
+
+    Text1->setGeometry(TwipsRect(HexFieldPlace));
+    Command2->setGeometry(TwipsRect(PickButtonPlace));
+    Label4->setGeometry(TwipsRect(PickButtonPlace));
+    Label3->setGeometry(TwipsRect(NotePlace));
+    Picture3->setGeometry(TwipsRect(PlacedSamplePlace));
+    setTabOrder(Picture2->Slider(ChannelSliders::ChannelCount - 1), Text1);
+    setTabOrder(Text1, Command2);
+    setTabOrder(Command2, Command1);
+
+    // The strip's color is the preview's; the controls on it keep the desktop's colors.
+    for (QWidget* control : std::initializer_list<QWidget*>{Text1, Command2, Label3, Picture3})
+        control->setPalette(QGuiApplication::palette());
+    Text1->setAccessibleName(QStringLiteral("Hex color"));
+    Text1->setToolTip(QStringLiteral("A color as #RRGGBB, #RGB, rgb(r, g, b) or a name such as "
+                                     "tomato"));
+    Text1->ShowColor(CurrentColor());
+
+    Command2->setIcon(
+        EyedropperIcon(Command2->palette().color(QPalette::ButtonText),
+                       Command2->palette().color(QPalette::Disabled, QPalette::ButtonText)));
+    Command2->setIconSize(QSize(16, 16));
+    Command2->setAccessibleName(QStringLiteral("Take a color from the screen"));
+    Command2->setToolTip(
+        QStringLiteral("Take a color from the screen: click anywhere; Esc or a right click "
+                       "cancels"));
+    Label4->setAccessibleName(
+        QStringLiteral("Taking a color from the screen is not offered on this desktop"));
+
+    Label3->setAlignment(Qt::AlignCenter);
+    Label3->setAutoFillBackground(true);
+    Label3->hide();
+    ShowPickOffer();
+}
+
 void Form3::showEvent(QShowEvent* event) {
     // The picker is loaded the first time it is shown; later showings keep where it was.
     if (!loaded_ && !event->spontaneous()) {
         loaded_ = true;
         Form_Load();
     }
+    if (!event->spontaneous()) {
+        // The target list may be another one each time, and a text left unfinished goes.
+        Text1->ShowColor(CurrentColor());
+        ShowPlacedColor();
+    }
     QDialog::showEvent(event);
+}
+
+void Form3::hideEvent(QHideEvent* event) {
+    // A pick never outlives the window it was for.
+    if (!event->spontaneous())
+        pick_->Cancel();
+    QDialog::hideEvent(event);
+}
+
+void Form3::SetPageChoices(const PreviewChoices& choices) {
+    pageChoices_ = choices;
+    ShowPlacedColor();
 }
 
 void Form3::Form_Load() {
@@ -100,6 +200,7 @@ void Form3::Form_Load() {
 
 void Form3::Slider_Change(int /*index*/) {
     PaintPreview();
+    Text1->ShowColor(CurrentColor());
 }
 
 void Form3::Slider_MouseMove(int /*index*/) {
@@ -114,6 +215,65 @@ void Form3::PaintPreview() {
     Picture1->setPalette(palette);
     Picture1->setAccessibleDescription(
         QString::fromStdString(FormatCustomColor(now.red, now.green, now.blue)));
+    ShowPlacedColor();
+}
+
+void Form3::ShowPlacedColor() {
+    Picture3->SetPlace(pageChoices_, CustomColorTarget, CurrentColor());
+}
+
+RgbColor Form3::CurrentColor() const {
+    const ChannelValues now = Picture2->values();
+    return {static_cast<std::uint8_t>(now.red), static_cast<std::uint8_t>(now.green),
+            static_cast<std::uint8_t>(now.blue)};
+}
+
+void Form3::Text1_ColorEntered(RgbColor color) {
+    Picture2->setValues(color.red, color.green, color.blue);
+}
+
+void Form3::Text1_UnderstoodChanged(bool understood) {
+    if (understood)
+        ShowNote(QString(), false);
+    else
+        ShowNote(QStringLiteral("Not a color"), true);
+}
+
+void Form3::Command2_Click() {
+    // Pressed again while the desktop still has the pick: the user has given up on it.
+    if (pick_->isPicking()) {
+        pick_->Cancel();
+        return;
+    }
+    pick_->Start(*this);
+    if (pick_->isPicking())
+        ShowNote(QStringLiteral("Esc cancels"), false);
+}
+
+void Form3::Pick_Picked(RgbColor color) {
+    Picture2->setValues(color.red, color.green, color.blue);
+    Text1->ShowColor(color);
+}
+
+void Form3::Pick_Finished() {
+    Text1_UnderstoodChanged(Text1->IsUnderstood());
+}
+
+void Form3::ShowPickOffer() {
+    const ScreenColorPick::Offer offer = pick_->offer();
+    Command2->setVisible(offer == ScreenColorPick::Offer::Offered);
+    Label4->setVisible(offer == ScreenColorPick::Offer::NotOffered);
+}
+
+void Form3::ShowNote(const QString& text, bool warning) {
+    Label3->setText(text);
+    QPalette palette = QGuiApplication::palette();
+    if (warning) {
+        palette.setColor(QPalette::Window, WarningGround);
+        palette.setColor(QPalette::WindowText, Qt::white);
+    }
+    Label3->setPalette(palette);
+    Label3->setVisible(!text.isEmpty());
 }
 
 void Form3::Command1_Click() {

@@ -1,18 +1,29 @@
 // The color picker: composes a color from three sliders and appends it, as #RRGGBB, to the
-// main window's list that CustomColorTarget names.
+// main window's list that CustomColorTarget names. On the preview strip beside OK it also takes
+// a color as text or from the screen, and shows the color where it will go on the page.
 #pragma once
+
+#include "core/contrast.h"
+#include "core/pagerating.h"
+#include "platform/screencolorpick.h"
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QFrame;
+class QHideEvent;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QShowEvent;
+class QToolButton;
 
 namespace dapplex {
 
 class ChannelSliders;
+class HexField;
+class PlacedSample;
 
 class Form3 : public QDialog {
     Q_OBJECT
@@ -22,23 +33,47 @@ public:
     // child, so it stays out of the task bar, sits in front of it and goes when it goes.
     using TargetLists = std::array<QListWidget*, 4>;
 
-    Form3(QWidget* owner, const TargetLists& lists);
+    // pick is the way of taking a color from the screen; the desktop's when none is given.
+    Form3(QWidget* owner, const TargetLists& lists,
+          std::unique_ptr<ScreenColorPick> pick = nullptr);
+    ~Form3() override;
+
+    // The generator page's choices as they stand, for the color in its place on the page.
+    void SetPageChoices(const PreviewChoices& choices);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void CreateStripControls();
     void Form_Load();
     void Slider_Change(int index);
     void Slider_MouseMove(int index);
     void Command1_Click();
+    void Command2_Click();
+    void Text1_ColorEntered(RgbColor color);
+    void Text1_UnderstoodChanged(bool understood);
+    void Pick_Picked(RgbColor color);
+    void Pick_Finished();
+    void ShowPickOffer();
+    void ShowNote(const QString& text, bool warning);
     void PaintPreview();
+    void ShowPlacedColor();
+    RgbColor CurrentColor() const;
 
-    QWidget* owner_;                    // main window, shown again on OK
-    TargetLists lists_;                 // where OK appends the color
+    QWidget* owner_;    // main window, shown again on OK
+    TargetLists lists_; // where OK appends the color
+    std::unique_ptr<ScreenColorPick> pick_;
+    PreviewChoices pageChoices_;        // the generator page's, for Picture3
     ChannelSliders* Picture2 = nullptr; // Red, Green and Blue sliders
     QFrame* Picture1 = nullptr;         // preview of the composed color
     QPushButton* Command1 = nullptr;    // OK
+    HexField* Text1 = nullptr;          // hex field, on the strip left of OK
+    QToolButton* Command2 = nullptr;    // take a color from the screen, beside the hex field
+    QLabel* Label3 = nullptr;           // note beside them: "Not a color", "Esc cancels"
+    QLabel* Label4 = nullptr;           // in Command2's place where the desktop cannot pick
+    PlacedSample* Picture3 = nullptr;   // the color in its place on the page, right of OK
     bool loaded_ = false;               // Form_Load has run
 };
 

@@ -1,0 +1,121 @@
+#include "ui/picker/hexfield.h"
+
+#include "core/colortext.h"
+#include "core/customcolor.h"
+
+#include <QColor>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <chrono>
+
+namespace dapplex {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto SettleTime = 800ms;
+
+// Qt's own list of names; only texts of letters (and the spaces Qt allows in them) are asked,
+// so Qt's other forms (#AARRGGBB, twelve digits) are not taken in by the back door.
+std::optional<RgbColor> ReadColorName(const QString& text) {
+    const QString name = text.trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const QChar c : name) {
+        if (!c.isLetter() && c != QLatin1Char(' '))
+            return std::nullopt;
+    }
+    const QColor color = QColor::fromString(name);
+    // "transparent" is a name too, but no color a page can be painted in.
+    if (!color.isValid() || color.alpha() != 255)
+        return std::nullopt;
+    return RgbColor{static_cast<std::uint8_t>(color.red()),
+                    static_cast<std::uint8_t>(color.green()),
+                    static_cast<std::uint8_t>(color.blue())};
+}
+
+QString HexText(RgbColor color) {
+    return QString::fromStdString(FormatCustomColor(color.red, color.green, color.blue));
+}
+
+} // namespace
+
+std::optional<RgbColor> ReadTypedColor(const QString& text) {
+    if (const auto color = ReadColorText(text.toStdString()))
+        return color;
+    return ReadColorName(text);
+}
+
+HexField::HexField(QWidget* parent)
+    : QLineEdit(parent) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(SettleTime);
+    connect(&settle_, &QTimer::timeout, this, &HexField::Judge);
+    connect(this, &QLineEdit::textEdited, this, &HexField::Text_Edited);
+}
+
+void HexField::ShowColor(RgbColor color) {
+    settle_.stop();
+    shown_ = color;
+    edited_ = false;
+    if (ReadTypedColor(text()) != color)
+        setText(HexText(color));
+    SetUnderstood(true);
+}
+
+void HexField::Text_Edited() {
+    edited_ = true;
+    if (const std::optional<RgbColor> color = ReadTypedColor(text())) {
+        settle_.stop();
+        shown_ = *color;
+        SetUnderstood(true);
+        Q_EMIT colorEntered(*color);
+        return;
+    }
+    // Fixing a marked text is not yet another mistake.
+    SetUnderstood(true);
+    settle_.start();
+}
+
+void HexField::Judge() {
+    settle_.stop();
+    edited_ = false;
+    const std::optional<RgbColor> color = ReadTypedColor(text());
+    if (color || text().trimmed().isEmpty()) {
+        // An entered color is said the way the field always shows one; an emptied field
+        // shows the color that still stands.
+        setText(HexText(color.value_or(shown_)));
+        SetUnderstood(true);
+        return;
+    }
+    SetUnderstood(false);
+}
+
+void HexField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Judge();
+        // Enter would press OK, which takes the sliders' color; this text is not it.
+        if (!understood_) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void HexField::focusOutEvent(QFocusEvent* event) {
+    if (edited_)
+        Judge();
+    QLineEdit::focusOutEvent(event);
+}
+
+void HexField::SetUnderstood(bool understood) {
+    if (understood == understood_)
+        return;
+    understood_ = understood;
+    setAccessibleDescription(understood ? QString() : QStringLiteral("Not a color."));
+    Q_EMIT understoodChanged(understood);
+}
+
+} // namespace dapplex
