@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Runs one of the Python checks here that listen and talk to the program over the accessibility
 # bus as a screen reader would (list_keys_announced.py, welcome_document_read.py,
-# screen_pick.py), on a private
-# X display with openbox and a private session bus.
+# screen_pick.py), on a private X display with openbox and a private session bus.
 #
 # Usage: atspi.sh CHECK.py PATH_TO_DAPPLEX
 set -uo pipefail
