@@ -31,6 +31,8 @@ packages=(
     # the clipboard after the program has ended: a clipboard manager that takes it over
     # (xfsettingsd), and a headless Wayland compositor with its keyboard and clipboard tools
     xfce4-settings sway wtype
+    # the stand-in desktop portal that the screen pick is tested against
+    python3-dbus python3-gi
     # fonts the layout is checked against
     fonts-dejavu-core fonts-liberation
     # installing and packaging: the validators the install tests run, the Debian package tools

@@ -321,6 +321,18 @@ TEST_F(Form1PickerTest, PickedBackgroundIsSelectedAndGenerated) {
     EXPECT_FALSE(PickerVisible());
 }
 
+// The picker shows its color on the page as chosen: here a black link on the black background
+// chosen, where a page without a chosen background (white) would read it at 21:1.
+TEST_F(Form1PickerTest, PickerRatesItsColorOnThePageAsChosen) {
+    ClickEntry(ColorListId::Background, QStringLiteral("Black"));
+    ClickEntry(ColorListId::Unfollowed, CustomColor);
+    ASSERT_TRUE(PickerVisible());
+    const QWidget* placed = Picker()->findChild<QWidget*>(QStringLiteral("Picture3"));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->accessibleName(), "Link on the page");
+    EXPECT_EQ(placed->accessibleDescription(), "Link on background 1.0:1, low.");
+}
+
 TEST_F(Form1PickerTest, WhileThePickerIsUpTheMainWindowCannotChangeItsTarget) {
     ClickEntry(ColorListId::Background, CustomColor);
     ASSERT_TRUE(PickerVisible());

@@ -1,4 +1,5 @@
 #include "core/colors.h"
+#include "form3_fixture.h"
 #include "ui/picker/customcolortarget.h"
 #include "ui/picker/form3.h"
 
@@ -22,71 +23,6 @@
 
 namespace dapplex {
 namespace {
-
-const QStringList StartEntries = [] {
-    QStringList entries;
-    for (std::string_view name : ColorEntryNames)
-        entries << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-    return entries;
-}();
-
-// A stand-in for the main window: a top-level widget holding the four filled lists.
-class Form3Test : public testing::Test {
-protected:
-    void SetUp() override {
-        CustomColorTarget = 0;
-        owner_ = std::make_unique<QWidget>();
-        for (QListWidget*& list : lists_) {
-            list = new QListWidget(owner_.get());
-            list->addItems(StartEntries);
-        }
-        picker_ = new Form3(owner_.get(), lists_);
-    }
-    void TearDown() override { CustomColorTarget = 0; }
-
-    template <typename T> T* Child(const QString& name) const {
-        T* child = picker_->findChild<T*>(name);
-        EXPECT_NE(child, nullptr) << name.toStdString();
-        return child;
-    }
-    QSlider* Slider(int index) const {
-        return Child<QSlider>(QStringLiteral("Slider%1").arg(index));
-    }
-    QWidget* Preview() const { return Child<QWidget>(QStringLiteral("Picture1")); }
-    QColor PreviewBackground() const {
-        return Preview()->palette().color(Preview()->backgroundRole());
-    }
-
-    void ShowPicker() {
-        owner_->show();
-        picker_->show();
-    }
-    void SetSliders(int red, int green, int blue) {
-        Slider(0)->setValue(red);
-        Slider(1)->setValue(green);
-        Slider(2)->setValue(blue);
-    }
-    void ClickOk() {
-        QTest::mouseClick(Child<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
-    }
-    QStringList Entries(int listIndex) const {
-        QStringList entries;
-        const QListWidget* list = lists_[static_cast<std::size_t>(listIndex)];
-        for (int row = 0; row < list->count(); ++row)
-            entries << list->item(row)->text();
-        return entries;
-    }
-    void ExpectListsUntouched() const {
-        for (int index = 0; index < 4; ++index) {
-            EXPECT_EQ(Entries(index), StartEntries) << "list " << index + 1;
-            EXPECT_EQ(lists_[static_cast<std::size_t>(index)]->currentRow(), -1);
-        }
-    }
-
-    std::unique_ptr<QWidget> owner_;
-    Form3::TargetLists lists_{};
-    Form3* picker_ = nullptr;
-};
 
 // ---- OK: where the color goes
 
@@ -305,7 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceCase{"Slider1", {0, 66, 517, 31}}, PlaceCase{"Slider2", {0, 111, 517, 31}},
                     PlaceCase{"Label0", {237, 6, 0, 0}}, PlaceCase{"Label1", {234, 54, 0, 0}},
                     PlaceCase{"Label2", {237, 99, 0, 0}}, PlaceCase{"Command1", {219, 159, 82, 19}},
-                    PlaceCase{"Picture1", {3, 150, 520, 34}}),
+                    PlaceCase{"Picture1", {3, 150, 520, 34}},
+                    // On the strip, from its corner.
+                    PlaceCase{"Text1", {6, 7, 80, 22}}, PlaceCase{"Command2", {90, 7, 24, 22}},
+                    PlaceCase{"Label3", {118, 7, 94, 22}},
+                    PlaceCase{"Picture3", {304, 7, 210, 22}}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 TEST_F(Form3Test, OkStaysAboveThePreviewStripItSitsOn) {

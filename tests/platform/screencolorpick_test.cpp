@@ -1,6 +1,7 @@
 // What every way of taking a color shares: one pick at a time, only where it is offered, and
 // every pick ends exactly once.
 #include "platform/screencolorpick.h"
+#include "tests/support/scriptedpick.h"
 
 #include <QSignalSpy>
 #include <QWidget>
@@ -11,29 +12,7 @@ namespace {
 
 using Offer = ScreenColorPick::Offer;
 
-// Does what the test says, and counts what it was asked to do.
-class ScriptedPick : public ScreenColorPick {
-public:
-    explicit ScriptedPick(Offer offer, bool starts = true)
-        : ScreenColorPick(offer)
-        , starts_(starts) {}
-
-    void Answer(std::optional<RgbColor> color) { Finish(color); }
-    void Change(Offer offer) { SetOffer(offer); }
-
-    int begun = 0;
-    int aborted = 0;
-
-protected:
-    bool Begin(QWidget& /*window*/) override {
-        ++begun;
-        return starts_;
-    }
-    void Abort() override { ++aborted; }
-
-private:
-    bool starts_;
-};
+using testing_support::ScriptedPick;
 
 class ScreenColorPickTest : public testing::Test {
 protected:
