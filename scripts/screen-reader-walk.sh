@@ -2,11 +2,15 @@
 # Walks the program by keyboard under the Orca screen reader and prints what Orca says, so a
 # change can be heard the way a blind user hears it. Orca writes every utterance to its debug
 # file even with speech turned off, so no synthesiser is needed. Not part of the tests: Orca is
-# a large install (sudo apt-get install orca).
+# a large install, which the walk makes itself when Orca is missing.
 #
 # Usage: scripts/screen-reader-walk.sh [BUILD_DIR] KEY...
+#        scripts/screen-reader-walk.sh [BUILD_DIR] --picker
 #   KEY is a key as xdotool names it (Tab, ctrl+Tab, Home, Escape, ...), or _ for a pause.
 #   Example: scripts/screen-reader-walk.sh build Tab ctrl+Tab Tab Home Down End
+#   --picker opens the color picker from the followed links list and tabs through it: the
+#   sliders, the hex field (with a text typed that is no color, left and come back to) and the
+#   pick button, which starts a pick that Esc then cancels.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$repo/build
@@ -14,7 +18,17 @@ if [ $# -gt 0 ] && [ -d "$1" ]; then
     build=$(realpath "$1")
     shift
 fi
-command -v orca >/dev/null || { echo "orca is missing: sudo apt-get install orca" >&2; exit 1; }
+if [ "${1:-}" = --picker ]; then
+    set -- ctrl+Tab Tab End _ Tab Tab Tab x _ Tab shift+Tab Tab space _ Escape
+fi
+if ! command -v orca >/dev/null; then
+    echo "Installing orca for the walk" >&2
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends orca >/dev/null
+fi
 [ -x "$build/dapplex" ] || { echo "no program at $build/dapplex: build it first" >&2; exit 1; }
 
 if [ -z "${DAPPLEX_WALK_SESSION:-}" ]; then
@@ -26,7 +40,11 @@ source "$repo/scripts/xsession.sh"
 orca_pid=
 app_pid=
 trap 'kill $orca_pid $app_pid 2>/dev/null; xsession_stop' EXIT
+walk_bus=$DBUS_SESSION_BUS_ADDRESS
 xsession_start
+# The X session keeps a desktop's own session bus out; the walk's private one is needed: the
+# accessibility bus that Orca and the program meet on is found through it.
+export DBUS_SESSION_BUS_ADDRESS=$walk_bus
 export HOME=$xsession_dir/home QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 mkdir -p "$HOME"
 log=$xsession_dir/orca.log

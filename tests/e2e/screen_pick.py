@@ -139,7 +139,7 @@ def tab_to_pick_button():
 
 def picking(picker):
     """The note beside the button says how to stop while a pick is under way."""
-    note = find(picker, "label", "Esc cancels")
+    note = find(picker, "notification", "Esc cancels")
     return note is not None and note.getState().contains(pyatspi.STATE_SHOWING)
 
 

@@ -10,6 +10,7 @@
 #include "ui/picker/customcolortarget.h"
 #include "ui/picker/eyedroppericon.h"
 #include "ui/picker/hexfield.h"
+#include "ui/picker/notelabel.h"
 #include "ui/picker/placedsample.h"
 
 #include <QFont>
@@ -118,7 +119,7 @@ Form3::~Form3() = default;
 void Form3::CreateStripControls() {
     Text1 = new HexField(Picture1);
     Command2 = new QToolButton(Picture1);
-    Label3 = new QLabel(Picture1);
+    Label3 = new NoteLabel(Picture1);
     Label4 = new QLabel(Picture1);
     Picture3 = new PlacedSample(Picture1);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -164,7 +165,6 @@ void Form3::CreateStripControls() {
 
     Label3->setAlignment(Qt::AlignCenter);
     Label3->setAutoFillBackground(true);
-    Label3->hide();
     ShowPickOffer();
 }
 
@@ -266,14 +266,13 @@ void Form3::ShowPickOffer() {
 }
 
 void Form3::ShowNote(const QString& text, bool warning) {
-    Label3->setText(text);
     QPalette palette = QGuiApplication::palette();
     if (warning) {
         palette.setColor(QPalette::Window, WarningGround);
         palette.setColor(QPalette::WindowText, Qt::white);
     }
     Label3->setPalette(palette);
-    Label3->setVisible(!text.isEmpty());
+    Label3->ShowNote(text);
 }
 
 void Form3::Command1_Click() {

@@ -23,6 +23,7 @@ namespace dapplex {
 
 class ChannelSliders;
 class HexField;
+class NoteLabel;
 class PlacedSample;
 
 class Form3 : public QDialog {
@@ -71,7 +72,7 @@ private:
     QPushButton* Command1 = nullptr;    // OK
     HexField* Text1 = nullptr;          // hex field, on the strip left of OK
     QToolButton* Command2 = nullptr;    // take a color from the screen, beside the hex field
-    QLabel* Label3 = nullptr;           // note beside them: "Not a color", "Esc cancels"
+    NoteLabel* Label3 = nullptr;        // note beside them: "Not a color", "Esc cancels"
     QLabel* Label4 = nullptr;           // in Command2's place where the desktop cannot pick
     PlacedSample* Picture3 = nullptr;   // the color in its place on the page, right of OK
     bool loaded_ = false;               // Form_Load has run

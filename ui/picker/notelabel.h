@@ -1,0 +1,22 @@
+// A short note beside the controls it is about ("Not a color", "Esc cancels"), which screen
+// readers announce as it appears: to assistive technology it is a notification, not a label
+// that is read only when someone goes looking. (A label's new text or a field's new
+// description is not spoken while the focus stays in the field.)
+#pragma once
+
+#include <QLabel>
+
+namespace dapplex {
+
+class NoteLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit NoteLabel(QWidget* parent = nullptr);
+
+    // Shows text (each time anew, so that it is announced again), or hides the note when text
+    // is empty.
+    void ShowNote(const QString& text);
+};
+
+} // namespace dapplex
