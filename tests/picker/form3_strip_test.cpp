@@ -99,6 +99,11 @@ TEST_F(Form3StripTest, TextThatIsNoColorLeavesEverythingAndSaysSo) {
     EXPECT_TRUE(Label3()->isVisible());
     EXPECT_EQ(Label3()->text(), "Not a color");
     EXPECT_EQ(Text1()->accessibleDescription(), "Not a color.");
+    // A notification to assistive technology, so that screen readers announce it as it shows.
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(Label3());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->role(), QAccessible::Notification);
+    EXPECT_EQ(note->text(QAccessible::Name), "Not a color");
     EXPECT_TRUE(picker_->isVisible());
     ExpectNothingAppended();
 }
