@@ -2,18 +2,13 @@
 // other, the screen pick (with a scripted way of picking), and the color in its place on the
 // page with its rating.
 #include "form3_fixture.h"
-#include "tests/support/ci.h"
 #include "ui/picker/channelsliders.h"
 #include "ui/picker/hexfield.h"
 #include "ui/picker/placedsample.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QLabel>
-#include <QStyle>
-#include <QStyleFactory>
-#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <ostream>
 
@@ -360,7 +355,7 @@ TEST_F(Form3StripTest, NoTargetListNoPlace) {
     EXPECT_FALSE(Picture3()->isVisible());
 }
 
-// ---- drawn whole on any strip, under any style
+// ---- on a strip of any color (their text under every style: tests/styles)
 
 TEST_F(Form3StripTest, StripControlsKeepTheirOwnColorsOnAnyPreview) {
     ShowPicker();
@@ -386,37 +381,6 @@ TEST_F(Form3StripTest, StripControlsSitBesideOkInsideTheStrip) {
         EXPECT_TRUE(Preview()->geometry().contains(placed)) << control->objectName().toStdString();
         EXPECT_FALSE(placed.intersects(ok)) << control->objectName().toStdString();
     }
-}
-
-// Every hex color, in the widest digits the face has, fits the field's text area under each
-// style installed, frame and all.
-TEST_F(Form3StripTest, FieldHoldsAnyHexColorUnderEveryStyle) {
-    // Adwaita's frames are the roomiest of Debian's styles: it must be among them.
-    if (testing_support::RunningUnderCi()) {
-        ASSERT_TRUE(QStyleFactory::keys().contains(QStringLiteral("Adwaita")))
-            << "the Adwaita style is missing (Debian package adwaita-qt6; CI is set)";
-    }
-    const QString before = QApplication::style()->name();
-    for (const QString& key : QStyleFactory::keys()) {
-        std::unique_ptr<QStyle> style(QStyleFactory::create(key));
-        ASSERT_NE(style, nullptr);
-        Text1()->setStyle(style.get());
-        QStyleOptionFrame option;
-        option.initFrom(Text1());
-        option.rect = Text1()->rect();
-        option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, Text1());
-        const QRect text = style->subElementRect(QStyle::SE_LineEditContents, &option, Text1());
-        const QFontMetrics metrics(Text1()->font());
-        int widest = 0;
-        for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
-            widest = std::max(widest, metrics.horizontalAdvance(digit));
-        // QLineEdit keeps 2 pixels clear at each side and 1 above and below, and a cursor.
-        const int needed = metrics.horizontalAdvance(QLatin1Char('#')) + 6 * widest + 2 * 2 + 1;
-        EXPECT_GE(text.width(), needed) << key.toStdString();
-        EXPECT_GE(text.height(), metrics.height() + 2 * 1) << key.toStdString();
-        Text1()->setStyle(nullptr);
-    }
-    EXPECT_EQ(QApplication::style()->name(), before);
 }
 
 } // namespace

@@ -243,9 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceCase{"Label2", {237, 99, 0, 0}}, PlaceCase{"Command1", {219, 159, 82, 19}},
                     PlaceCase{"Picture1", {3, 150, 520, 34}},
                     // On the strip, from its corner.
-                    PlaceCase{"Text1", {6, 7, 80, 22}}, PlaceCase{"Command2", {90, 7, 24, 22}},
-                    PlaceCase{"Label3", {118, 7, 94, 22}},
-                    PlaceCase{"Picture3", {304, 7, 210, 22}}),
+                    PlaceCase{"Text1", {6, 5, 86, 24}}, PlaceCase{"Command2", {96, 5, 24, 24}},
+                    PlaceCase{"Label3", {124, 5, 88, 24}},
+                    PlaceCase{"Picture3", {304, 5, 210, 24}}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 TEST_F(Form3Test, OkStaysAboveThePreviewStripItSitsOn) {

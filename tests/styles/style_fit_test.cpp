@@ -8,12 +8,14 @@
 #include "tests/support/faces.h"
 #include "tests/support/heldfile.h"
 #include "tests/support/palettes.h"
+#include "tests/support/scriptedpick.h"
 #include "ui/main/form1.h"
 #include "ui/main/wrappingcheckbox.h"
 #include "ui/picker/form3.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QStyle>
@@ -23,6 +25,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -173,6 +176,46 @@ TEST_P(StyleFitTest, PickerDrawsItsTextWhole) {
     const QStringList problems = TextFitProblems(picker);
     EXPECT_TRUE(problems.isEmpty()) << "under " << Style().toStdString() << ":\n"
                                     << Report(problems).toStdString();
+}
+
+// The picker's strip shows some text only now and then: the widest hex color the field can
+// show, the note on a text that is no color, and the one during a pick.
+TEST_P(StyleFitTest, PickerStripDrawsItsOccasionalTextWhole) {
+    Form1& form = ShowForm();
+    auto pick = std::make_unique<testing_support::ScriptedPick>(ScreenColorPick::Offer::Offered);
+    testing_support::ScriptedPick& scripted = *pick;
+    Form3 picker(&form, {form.List(1), form.List(2), form.List(3), form.List(4)}, std::move(pick));
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    auto* field = picker.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto* button = picker.findChild<QToolButton*>(QStringLiteral("Command2"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(button, nullptr);
+
+    QChar widest = QLatin1Char('0');
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+        if (field->fontMetrics().horizontalAdvance(digit) >
+            field->fontMetrics().horizontalAdvance(widest))
+            widest = digit;
+    }
+    field->setText(QLatin1Char('#') + QString(6, widest));
+    QStringList problems = TextFitProblems(picker);
+    EXPECT_TRUE(problems.isEmpty()) << "under " << Style().toStdString() << ", widest color:\n"
+                                    << Report(problems).toStdString();
+
+    field->setFocus();
+    field->setText(QStringLiteral("x"));
+    QTest::keyClick(field, Qt::Key_Return); // "Not a color"
+    problems = TextFitProblems(picker);
+    EXPECT_TRUE(problems.isEmpty()) << "under " << Style().toStdString() << ", text no color:\n"
+                                    << Report(problems).toStdString();
+
+    button->click(); // "Esc cancels"
+    ASSERT_TRUE(scripted.isPicking());
+    problems = TextFitProblems(picker);
+    EXPECT_TRUE(problems.isEmpty()) << "under " << Style().toStdString() << ", picking:\n"
+                                    << Report(problems).toStdString();
+    scripted.Answer(std::nullopt);
 }
 
 TEST_P(StyleFitTest, MessageBoxesDrawTheirTextWhole) {

@@ -45,11 +45,14 @@ void KeepDefaultBackground(QWidget& widget) {
 // The controls on the preview strip, in twips from the strip's corner: left of OK the hex
 // field, the pick button and a note; right of OK the color in its place on the page. Each has
 // a ground of its own, so that it reads whatever color the strip shows.
-constexpr int StripControlTop = 105;
-constexpr int StripControlHeight = 330;
-constexpr QRect HexFieldPlace(90, StripControlTop, 1200, StripControlHeight);
-constexpr QRect PickButtonPlace(1350, StripControlTop, 360, StripControlHeight);
-constexpr QRect NotePlace(1770, StripControlTop, 1410, StripControlHeight);
+// They are as high as the strip allows with a little of its color above and below: the
+// roomiest styles' fields (Adwaita's) need all of it for a line of text.
+constexpr int StripControlTop = 75;
+constexpr int StripControlHeight = 360;
+// The field holds the widest color ("#AAAAAA") inside Adwaita's wide margins too.
+constexpr QRect HexFieldPlace(90, StripControlTop, 1290, StripControlHeight);
+constexpr QRect PickButtonPlace(1440, StripControlTop, 360, StripControlHeight);
+constexpr QRect NotePlace(1860, StripControlTop, 1320, StripControlHeight);
 constexpr QRect PlacedSamplePlace(4560, StripControlTop, 3150, StripControlHeight);
 
 QRect TwipsRect(const QRect& twips) {
