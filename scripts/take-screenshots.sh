@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Takes the screenshots that the README and the AppStream metadata show: the welcome page, the
 # generator page, the help page and the color picker, each window with its title bar; and the
-# generator page once more under a dark colour scheme (qt6ct's "darker", with Fusion), as a Qt
-# program starts on a desktop set to dark, and under the Adwaita styles, light and dark, as
-# GNOME desktops start Qt programs.
+# generator page and the picker once more under a dark colour scheme (qt6ct's "darker", with
+# Fusion), as a Qt program starts on a desktop set to dark, and the generator page under the
+# Adwaita styles, light and dark, as GNOME desktops start Qt programs.
 #   scripts/take-screenshots.sh [BUILD_DIR] [OUTPUT_DIR]   (defaults: build, docs/screenshots)
 # The program is installed into a temporary prefix and started through bin/dapplex from another
 # folder, as a user would start it, on a virtual X display with openbox as window manager.
@@ -107,16 +107,23 @@ click "$main" 120 92
 shoot "$main" help
 
 # The color picker, opened by choosing "Custom Color" (the last entry) in the background list,
-# mixing the orange of the icon: red 255, green 127, blue 0.
+# mixing the orange of the icon: red 255, green 127, blue 0. Beside OK the orange stands as the
+# page's background under the text and links chosen, with its rating.
+mix_orange_background() { # main window, on the generator page: prints the picker's window
+    click "$1" 237 86
+    keys "$1" End
+    local picker
+    picker=$(find_window "Select A Color")
+    settle
+    click "$picker" 10 36 # the red slider's handle, still at 0
+    keys "$picker" End
+    click "$picker" 10 84 # the green slider's handle
+    keys "$picker" End Page_Down Page_Down Page_Down Page_Down Page_Down Page_Down Page_Down \
+        Page_Down
+    echo "$picker"
+}
 keys "$main" ctrl+Tab ctrl+Tab # from the help page round to the generator page
-click "$main" 237 86
-keys "$main" End
-picker=$(find_window "Select A Color")
-settle
-click "$picker" 10 36 # the red slider's handle, still at 0
-keys "$picker" End
-click "$picker" 10 84 # the green slider's handle
-keys "$picker" End Page_Down Page_Down Page_Down Page_Down Page_Down Page_Down Page_Down Page_Down
+picker=$(mix_orange_background "$main")
 shoot "$picker" picker
 
 # Leave without adding the color, then close the program as a user would.
@@ -163,6 +170,25 @@ custom_palette=true
 style=Fusion
 EOT
 generator_again generator-dark XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct
+
+# The picker under the same dark scheme, mixing the same orange.
+(cd "$work/elsewhere" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct \
+    exec "$work/prefix/bin/dapplex") &
+app=$!
+pids+=("$app")
+main=$(find_window "Dapplex 1.0")
+xdotool windowactivate --sync "$main"
+settle 1.5
+keys "$main" ctrl+Tab
+choose_typical_request "$main"
+picker=$(mix_orange_background "$main")
+shoot "$picker" picker-dark
+keys "$picker" Escape
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+for _ in $(seq 50); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
 
 # Under Adwaita and its dark twin, each with its own colours.
 for style in Adwaita Adwaita-Dark; do
