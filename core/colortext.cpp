@@ -1,5 +1,7 @@
 #include "colortext.h"
 
+#include "hexdigit.h"
+
 #include <array>
 #include <cstddef>
 
@@ -17,16 +19,6 @@ std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsSpace(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Three digits stand for six, each one doubled: "3A7" is "33AA77".

@@ -1,21 +1,13 @@
 #include "contrast.h"
 
+#include "hexdigit.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace dapplex {
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 std::optional<std::uint8_t> HexByte(std::string_view two) {
     const int high = HexDigit(two[0]);

@@ -138,11 +138,12 @@ if kill -0 "$app" 2>/dev/null; then
     exit 1
 fi
 
-# ---- the generator page again, as other desktops set Qt programs up
-generator_again() { # name env...: starts the program with the given environment, shoots the
-    # generator page with the typical request chosen, and closes the program
-    local name=$1
-    shift
+# ---- the generator page and the picker again, as other desktops set Qt programs up
+shoot_again() { # name what env...: starts the program with the given environment, chooses the
+    # typical request on the generator page, shoots what is asked for (the generator page, or
+    # the picker mixing the orange) and closes the program
+    local name=$1 what=$2
+    shift 2
     (cd "$work/elsewhere" && exec env "$@" "$work/prefix/bin/dapplex") &
     app=$!
     pids+=("$app")
@@ -151,7 +152,13 @@ generator_again() { # name env...: starts the program with the given environment
     settle 1.5
     keys "$main" ctrl+Tab
     choose_typical_request "$main"
-    shoot "$main" "$name"
+    if [ "$what" = picker ]; then
+        picker=$(mix_orange_background "$main")
+        shoot "$picker" "$name"
+        keys "$picker" Escape
+    else
+        shoot "$main" "$name"
+    fi
     xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
     for _ in $(seq 50); do
         kill -0 "$app" 2>/dev/null || return 0
@@ -169,29 +176,12 @@ color_scheme_path=/usr/share/qt6ct/colors/darker.conf
 custom_palette=true
 style=Fusion
 EOT
-generator_again generator-dark XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct
-
-# The picker under the same dark scheme, mixing the same orange.
-(cd "$work/elsewhere" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct \
-    exec "$work/prefix/bin/dapplex") &
-app=$!
-pids+=("$app")
-main=$(find_window "Dapplex 1.0")
-xdotool windowactivate --sync "$main"
-settle 1.5
-keys "$main" ctrl+Tab
-choose_typical_request "$main"
-picker=$(mix_orange_background "$main")
-shoot "$picker" picker-dark
-keys "$picker" Escape
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-for _ in $(seq 50); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
+for what in generator picker; do
+    shoot_again "$what-dark" "$what" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct
 done
 
 # Under Adwaita and its dark twin, each with its own colours.
 for style in Adwaita Adwaita-Dark; do
-    generator_again "generator-$(printf '%s' "$style" | tr '[:upper:]' '[:lower:]')" \
+    shoot_again "generator-$(printf '%s' "$style" | tr '[:upper:]' '[:lower:]')" generator \
         QT_STYLE_OVERRIDE="$style"
 done

@@ -63,6 +63,22 @@ def application():
     return None
 
 
+def window_titled(title):
+    """The program's window with that title while it is shown, or None."""
+    app_object = application()
+    if app_object is None:
+        return None
+    for index in range(app_object.childCount):
+        child = app_object.getChildAtIndex(index)
+        try:
+            if (child is not None and child.name == title
+                    and child.getState().contains(pyatspi.STATE_SHOWING)):
+                return child
+        except Exception:  # the window went away before it could be read
+            return None
+    return None
+
+
 def find(accessible, role, name):
     """The first object below accessible with that role and name, depth first."""
     if accessible is None:

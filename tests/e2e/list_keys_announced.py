@@ -10,8 +10,8 @@ import sys
 
 import pyatspi
 
-from atspi_session import (activate_main_window, application, fail, key, pump_until,
-                           report_on_failure, start, stop)
+from atspi_session import (activate_main_window, fail, key, pump_until, report_on_failure,
+                           start, stop, window_titled)
 
 program = sys.argv[1]
 focused = []  # (role, name, selected) of each object that gained the focus, in order
@@ -27,17 +27,6 @@ def on_focus(event):
         focused.append((source.getRoleName(), source.name, selected))
     except Exception:  # the object went away before it could be read
         pass
-
-
-def window_titled(title):
-    app_object = application()
-    if app_object is None:
-        return None
-    for index in range(app_object.childCount):
-        child = app_object.getChildAtIndex(index)
-        if child is not None and child.name == title:
-            return child
-    return None
 
 
 def expect_focus(role, name, selected, after):

@@ -17,7 +17,7 @@ import sys
 import pyatspi
 
 from atspi_session import (WAIT_SECONDS, activate_main_window, application, fail, find, key,
-                           pump_until, report_on_failure, start, stop)
+                           pump_until, report_on_failure, start, stop, window_titled)
 
 program = sys.argv[1]
 focused = []  # (role, name) of each object that gained the focus, in order
@@ -72,21 +72,6 @@ def point_into(window):
 
 def click(button):
     subprocess.run(["xdotool", "click", str(button)], check=True, timeout=WAIT_SECONDS)
-
-
-def window_titled(title):
-    app_object = application()
-    if app_object is None:
-        return None
-    for index in range(app_object.childCount):
-        child = app_object.getChildAtIndex(index)
-        if child is not None and child.name == title:
-            try:
-                if child.getState().contains(pyatspi.STATE_SHOWING):
-                    return child
-            except Exception:
-                return None
-    return None
 
 
 def sliders(picker):
