@@ -9,9 +9,12 @@
 namespace dapplex {
 
 std::unique_ptr<ScreenColorPick> ScreenColorPickForDesktop() {
-    // The offscreen platform has an X11 interface too, without a connection.
+    // The offscreen platform has an X11 interface too, without a connection. On X11 inside a
+    // Wayland session (Xwayland, where Qt runs as an X11 client when its Wayland plugin is not
+    // installed) the X server sees only X11 windows; the rest of the screen is for the portal.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (connection && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return std::make_unique<X11ColorPick>(connection);
     return std::make_unique<PortalColorPick>(QDBusConnection::sessionBus());
 }

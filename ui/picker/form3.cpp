@@ -44,9 +44,9 @@ void KeepDefaultBackground(QWidget& widget) {
 
 // The controls on the preview strip, in twips from the strip's corner: left of OK the hex
 // field, the pick button and a note; right of OK the color in its place on the page. Each has
-// a ground of its own, so that it reads whatever color the strip shows.
-// They are as high as the strip allows with a little of its color above and below: the
-// roomiest styles' fields (Adwaita's) need all of it for a line of text.
+// a ground of its own, so that it reads whatever color the strip shows. They are as high as
+// the strip allows with a little of its color above and below: the roomiest styles' fields
+// (Adwaita's) need all of that for a line of text.
 constexpr int StripControlTop = 75;
 constexpr int StripControlHeight = 360;
 // The field holds the widest color ("#AAAAAA") inside Adwaita's wide margins too.
