@@ -20,7 +20,7 @@ packages=(
     # the benchmark documents are written by a script
     python3
     # a real X display for the end-to-end tests and screenshots
-    xvfb xauth openbox xdotool xclip imagemagick x11-utils
+    xvfb xauth openbox xdotool xclip wmctrl imagemagick x11-utils
     # the dark colour scheme the screenshots are also taken in
     qt6ct
     # the Adwaita styles that GNOME desktops start Qt programs with; the layout is checked

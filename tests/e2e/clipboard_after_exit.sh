@@ -9,7 +9,7 @@
 #                         closes; one keeper, our helper, detached, holding nothing of ours
 #                         open, with an unmapped window, serves exactly the tag; another copy
 #                         ends it within a second
-#   window_manager_close  the same, the window closed by the window manager (Alt+F4)
+#   window_manager_close  the same, the window closed by the window manager
 #   nothing_generated     Exit without Generate: nothing is started
 #   copied_elsewhere      Generate, another program copies, Exit: nothing is started
 #   newest_wins           Generate twice, Exit, then a second run Generates again: one keeper
@@ -166,8 +166,10 @@ close_by_window_manager() {
     local window
     window=$(await_window '^Dapplex 1\.0$' "the main window") || exit 1
     activate_window "$window" "the main window"
-    # openbox's own binding: it asks the window to close, as its title bar's button does.
-    key alt+F4
+    # Asks the window manager to close the window, as a task bar's Close does; openbox then asks
+    # the window to close, as its title bar's button does. (Its Alt+F4 binding, pressed the
+    # moment the window has the focus, is now and then passed on to the window instead.)
+    wmctrl -i -c "$window" || fail "could not ask the window manager to close the window"
 }
 
 start_clipboard_manager() {
@@ -187,7 +189,7 @@ start_clipboard_manager() {
     manager_window=$("$selection_owner" CLIPBOARD_MANAGER)
 }
 
-xsession_require xdotool xclip xwininfo timeout cmp "$python" || exit 1
+xsession_require xdotool xclip xwininfo wmctrl timeout cmp "$python" || exit 1
 [ -x "$program" ] || fail "no program at $program"
 [ -x "$keeper" ] || fail "no keeper helper at $keeper"
 [ -x "$selection_owner" ] || fail "no selection_owner at $selection_owner"
