@@ -19,33 +19,6 @@ namespace dapplex::rtf {
 
 namespace {
 
-// The words after which the text collected so far must reach the sink before anything else
-// happens: they open or change a destination, or change the table that text stands in.
-bool EndsTheRun(Word word) {
-    switch (word) {
-    case Word::FontTable:
-    case Word::ColorTable:
-    case Word::Picture:
-    case Word::Field:
-    case Word::FieldInstruction:
-    case Word::FieldResult:
-    case Word::Object:
-    case Word::ObjectResult:
-    case Word::ShapeProperty:
-    case Word::ParagraphDefault:
-    case Word::InTable:
-    case Word::NestingLevel:
-    case Word::RowDefault:
-    case Word::CellEdge:
-    case Word::RowLeft:
-    case Word::Cell:
-    case Word::Row:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Tokens read between two looks at ParseOptions::cancelled: often enough that a cancelled
 // read stops within a millisecond, seldom enough to cost nothing.
 constexpr std::size_t CancelCheckInterval = 4096;
@@ -279,9 +252,6 @@ void Parser::OnWord(const Token& token) {
     if (destinations_.OnWord(top, word, token.param)) {
         return;
     }
-    if (EndsTheRun(word)) {
-        run_.Flush();
-    }
     switch (destinations_.Open(word, top)) {
     case Destinations::Opening::Opened:
         return;
@@ -333,18 +303,28 @@ void Parser::OnBodyWord(Word word, const Token& token) {
         }
         break;
 
+    // The words that change the table the text stands in: the text before them reaches the sink
+    // first.
+    case Word::ParagraphDefault:
+    case Word::InTable:
+    case Word::NestingLevel:
+        run_.Flush();
+        ApplyParagraphWord(word, param, top.paragraph);
+        break;
     case Word::RowDefault:
     case Word::CellEdge:
     case Word::RowLeft:
+        run_.Flush();
         blocks_.OnRowWord(word, param);
         break;
     case Word::Cell:
-        if (top.destination == Destination::Body && run_.TakeOne()) {
+        if (top.destination == Destination::Body && run_.ChargeMark()) {
             top.paragraph.inTable = true; // a cell mark is table content even without \intbl
             blocks_.EndCell(top.paragraph);
         }
         break;
     case Word::Row:
+        run_.Flush();
         if (top.destination == Destination::Body) {
             blocks_.EndRow(top.paragraph);
         }
@@ -402,7 +382,7 @@ void Parser::OnSymbol(char symbol) {
 }
 
 void Parser::EndParagraph() {
-    if (Top().destination == Destination::Body && run_.TakeOne()) {
+    if (Top().destination == Destination::Body && run_.ChargeMark()) {
         blocks_.EndParagraph(Top().paragraph);
     }
 }
