@@ -47,7 +47,12 @@ xsession_start
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 largest() { sort -n | tail -n1; }
-field() { sed -n "s/.*$1=\\([0-9.-]*\\).*/\\1/p"; } # name, from a line of figures
+# A figure by its name from a line of figures, or -1 when the line has none (a run that failed).
+field() {
+    local value
+    value=$(sed -n "s/.*$1=\\([0-9.-]*\\).*/\\1/p")
+    echo "${value:--1}"
+}
 # With assistive technology on: a session bus of its own, on which the AT-SPI bus starts.
 with_at() { QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 dbus-run-session -- "$@"; }
 
@@ -64,7 +69,7 @@ measure() { # document
         line=$(with_at "$probe" pings "$title" "$stage/dapplex" 2>/dev/null) || line="map_ms=-1"
         mapped+=("$(field map_ms <<<"$line")")
         ping+=("$(field longest_ping_ms <<<"$line")")
-        peak+=("$(($(field peak_rss_kib <<<"$line") / 1024))")
+        peak+=("$(field peak_rss_kib <<<"$line" | awk '{ printf "%d", $1 < 0 ? -1 : $1 / 1024 }')")
         line=$(with_at "$probe" close "$title" 150 "$stage/dapplex" 2>/dev/null) || line="gone_ms=-1"
         gone+=("$(field gone_ms <<<"$line")")
         ended+=("$(field ended_ms <<<"$line")")

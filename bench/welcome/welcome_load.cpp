@@ -6,7 +6,7 @@
 // Usage: welcome_load (with "Welcome to the Dapplex!.rtf" beside it; bench/welcome/run.sh puts
 // each document there). Prints "exposed_ms=N complete_ms=N longest_stall_ms=N"; a document that
 // is not complete within a minute (one that never arrives) gives complete_ms=-1.
-#include "platform/richtextview.h"
+#include "document/richtextview.h"
 #include "ui/main/form1.h"
 
 #include <QApplication>
