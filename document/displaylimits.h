@@ -59,14 +59,26 @@ inline constexpr std::size_t FirstScriptCost = 20'000;
 inline constexpr std::size_t SliceCost = 4'000;
 inline constexpr int SliceMilliseconds = 8;
 
+// Text comes in steps of at most this many characters, and text that is the first in a font or
+// a script in a step of at most FirstUseCharacters, so that the slice that makes the font lays
+// out little else.
+inline constexpr std::size_t MaxStepCharacters = SliceCost / 2;
+inline constexpr std::size_t FirstUseCharacters = 100;
+
 // ---- Tables
 
 // A table is laid out as a table only up to this cost (its characters, the blocks and the cells
 // in it); what comes after is shown as paragraphs below it. Qt lays a table out as a whole, and
 // again whenever anything in it changes, so every slice that adds to a table pays for all of
 // it: 250 cells of a word take 8 ms in one column and 18 ms in 64 narrow ones, 16,000
-// characters in cells 13 to 16 ms, even in a column so narrow that each character takes a line.
-inline constexpr std::size_t MaxTableCost = 16'000;
+// characters in cells 13 to 16 ms, even in a column so narrow that each character takes a line,
+// and up to 20 ms with 64 of those columns. This much is about 15 ms.
+inline constexpr std::size_t MaxTableCost = 12'000;
+
+// A document shows at most this many tables as tables; the rest are shown as paragraphs. Each
+// table is a frame of the document, and a table added costs time that grows with the frames
+// before it: 10 tables take 2 ms after 2,000, 16 ms after 16,000.
+inline constexpr std::size_t MaxShownTables = 2'000;
 
 // A word (characters with no space between them) longer than this goes on in a new block when
 // it stands in a table. Breaking a word that does not fit its column is quadratic in its length:
@@ -102,9 +114,9 @@ inline constexpr double MaxShownHeight = 4'000'000;
 
 // The estimate, made generous: text set in lines of this many pixels, less the paragraph's
 // indents (but at least MinLineWidth), each character taking this part of its font's size in
-// width and each line this many times its size in height; in a table, a line for each
-// character, as a narrow column may need. The size of a font in pixels is its size in points
-// times PixelsPerPoint.
+// width and each line this many times its size in height, and a line more for each line break;
+// in a table, a line for each character, as a narrow column may need. The size of a font in pixels
+// is its size in points times PixelsPerPoint.
 inline constexpr double EstimatedLineWidth = 300;
 inline constexpr double MinLineWidth = 20;
 inline constexpr double CharacterWidth = 0.6;

@@ -15,10 +15,12 @@ namespace dapplex {
 namespace {
 
 // A batch goes to the window's thread once it holds this many steps or characters: small enough
-// that the first batch of a huge document is shown at once, large enough that handing batches
-// over costs nothing.
-constexpr std::size_t StepsPerBatch = 4096;
-constexpr qsizetype CharactersPerBatch = 64 * 1024;
+// that the first batch of a huge document is shown at once, and that each of its allocations
+// stays under 64 KiB (the window's thread frees them, and freeing a larger block makes the
+// allocator first gather up every small block the reading thread has freed, which took 20 to
+// 40 ms), large enough that handing batches over costs nothing.
+constexpr std::size_t StepsPerBatch = 1024;
+constexpr qsizetype CharactersPerBatch = 8 * 1024;
 
 // A long paragraph is broken after a space within this many characters before its limit;
 // with no space there (one enormous word), right at the limit.
@@ -344,15 +346,23 @@ void DocumentRecorder::AddText(std::u16string_view text, std::uint32_t format) {
         const std::size_t blockRoom = MaxBlockCharacters - blockCharacters_;
         const std::size_t room = std::min(blockRoom, tableRoom);
         const std::size_t fits = text.size() <= room ? text.size() : BreakPoint(text, room);
-        std::size_t length = fits;
+        // A step never takes more than a part of a slice.
+        std::size_t length = std::min(fits, MaxStepCharacters);
 
         // What the text costs the first time Qt lays it out: a script the document has not used
         // yet ends the step before it, so that it comes in a step (and a slice) of its own. A
         // character with too many marks, and in a table a word too long, end the block.
         std::size_t firstUse = 0;
+        std::size_t lineBreaks = 0;
         bool breakBlock = false;
         const bool inTable = table_ == TableState::Open;
         for (std::size_t at = 0; at < length;) {
+            // Text that is the first in a font or a script goes in a short step: its slice has
+            // the font to make.
+            if (firstUse > 0 && at >= FirstUseCharacters) {
+                length = at;
+                break;
+            }
             const auto [character, size] = CharacterAt(text, at);
             const std::uint32_t script = ScriptOf(character);
             if (at + size > length ||
@@ -367,26 +377,28 @@ void DocumentRecorder::AddText(std::u16string_view text, std::uint32_t format) {
                 breakBlock = true;
                 break;
             }
-            if (script != NoScript) {
-                if (scripts_.insert(script).second) {
-                    firstUse += FirstScriptCost;
-                }
-                if (fontScripts_.insert((std::uint64_t(font) << 32) | script).second) {
-                    firstUse += FirstFontCost;
-                }
-                const std::uint64_t family = familyOfFont_[font];
-                if (familyScripts_.insert((family << 32) | script).second) {
-                    firstUse += FirstFamilyCost;
-                }
+            lineBreaks += character == QChar::LineSeparator ? 1 : 0;
+            // What every font draws still needs the font made once.
+            if (script != NoScript && scripts_.insert(script).second) {
+                firstUse += FirstScriptCost;
+            }
+            if (fontScripts_.insert((std::uint64_t(font) << 32) | script).second) {
+                firstUse += FirstFontCost;
+            }
+            const std::uint64_t family = familyOfFont_[font];
+            if (familyScripts_.insert((family << 32) | script).second) {
+                firstUse += FirstFamilyCost;
             }
             at += size;
         }
 
-        // In a table, a narrow column may set each character on a line of its own.
-        const double height = table_ == TableState::Open
-                                  ? double(length) * LineHeight * pixels
-                                  : double(length) * CharacterWidth * pixels * LineHeight * pixels /
-                                        geometryOfBlockFormat_[paragraphFormat_].lineWidth;
+        // The lines the text takes, and each line break one more; in a table, a narrow column
+        // may set each character on a line of its own.
+        const double lines =
+            double(lineBreaks) + (inTable ? double(length)
+                                          : double(length) * CharacterWidth * pixels /
+                                                geometryOfBlockFormat_[paragraphFormat_].lineWidth);
+        const double height = lines * LineHeight * pixels;
         if (length > 0 && !Fits(height)) {
             break;
         }
@@ -396,7 +408,8 @@ void DocumentRecorder::AddText(std::u16string_view text, std::uint32_t format) {
             // A run that goes on in the same format extends the step before it.
             DocumentStep* last = batch_.steps.empty() ? nullptr : &batch_.steps.back();
             if (firstUse == 0 && last != nullptr && last->kind == DocumentStep::Kind::Text &&
-                last->format == format && last->offset + last->length == offset) {
+                last->format == format && last->offset + last->length == offset &&
+                last->length + length <= MaxStepCharacters) {
                 last->length += std::uint32_t(length);
                 last->cost += std::uint32_t(length);
                 tableCost_ += table_ == TableState::Open ? length : 0;
@@ -519,6 +532,11 @@ void DocumentRecorder::BeginTable() {
     if (full_) {
         return;
     }
+    if (tablesShown_ >= MaxShownTables) {
+        table_ = TableState::AsParagraphs;
+        tablesCut_ = true;
+        return;
+    }
     table_ = TableState::Begun; // made at its first row, which gives the column widths
     tableCost_ = 0;
     tableRows_ = 0;
@@ -538,6 +556,7 @@ void DocumentRecorder::BeginRow(const rtf::RowFormat& row) {
         step.cost = std::uint32_t(columns * CellCost);
         batch_.tables.push_back(ToTableFormat(row));
         table_ = TableState::Open;
+        ++tablesShown_;
         tableCost_ = step.cost;
         tableRows_ = 1;
         tableColumns_ = columns;

@@ -145,6 +145,7 @@ private:
     int tableRows_ = 0;
     int tableColumns_ = 0;
     int tableColumn_ = -1; // the cell of the row the content goes into
+    std::size_t tablesShown_ = 0;
     bool tablesCut_ = false;
 
     int images_ = 0;

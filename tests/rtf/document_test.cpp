@@ -681,12 +681,24 @@ QString Squeezed(QString text) {
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
-// Qt lays out a document that comes to some 20 million pixels in height for ever: text in a
-// huge font is shown up to a height Qt lays out, with the note that the rest is left out.
-TEST(RtfDisplayLimitTest, ADocumentTooHighToLayOutIsShownUpToAHeightThatCanBe) {
-    std::string rtf = "{\\rtf1\\fs2000 ";
-    for (int i = 0; i < 20'000; ++i) {
-        rtf += "s\\par ";
+// Qt lays out a document that comes to some 20 million pixels in height for ever: a document
+// that high is shown up to a height Qt lays out, with the note that the rest is left out.
+struct HeightCase {
+    const char* name;
+    std::string paragraph; // repeated
+    int times;
+};
+
+void PrintTo(const HeightCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RtfHeightLimitTest : public testing::TestWithParam<HeightCase> {};
+
+TEST_P(RtfHeightLimitTest, ShowsADocumentUpToAHeightThatCanBeLaidOut) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < GetParam().times; ++i) {
+        rtf += GetParam().paragraph;
     }
     QTextDocument document;
     EXPECT_TRUE(Load(rtf + "}", document).outcome.cutShort);
@@ -695,6 +707,14 @@ TEST(RtfDisplayLimitTest, ADocumentTooHighToLayOutIsShownUpToAHeightThatCanBe) {
     EXPECT_LT(height, MaxShownHeight);
     EXPECT_GT(height, MaxShownHeight / 10) << "the estimate leaves out far more than it must";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RtfHeightLimitTest,
+                         testing::Values(HeightCase{"HugeFont", "{\\fs2000 s}\\par ", 20'000},
+                                         // Within the character limit, but each a line of its own.
+                                         HeightCase{"LineBreaks", "a\\line ", 700'000}),
+                         [](const testing::TestParamInfo<HeightCase>& info) {
+                             return info.param.name;
+                         });
 
 struct TableLimitCase {
     const char* name;
@@ -736,6 +756,20 @@ INSTANTIATE_TEST_SUITE_P(
         TableLimitCase{"ParagraphsInACell",
                        OneCell(Paragraphs(5'000, true), Paragraphs(5'000, false))}),
     [](const testing::TestParamInfo<TableLimitCase>& info) { return info.param.name; });
+
+// Each table is a frame, and adding one costs time that grows with the frames before it.
+TEST(RtfDisplayLimitTest, TablesPastTheirLimitAreShownAsParagraphs) {
+    std::string rtf = "{\\rtf1 ";
+    for (std::size_t i = 0; i < MaxShownTables + 5; ++i) {
+        rtf +=
+            "\\trowd\\cellx1000\\intbl t" + std::to_string(i) + "\\cell\\row\\pard between\\par\n";
+    }
+    QTextDocument document;
+    EXPECT_TRUE(Load(rtf + "end}", document).outcome.tablesCut);
+    EXPECT_EQ(std::size_t(document.rootFrame()->childFrames().size()), MaxShownTables);
+    EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("\nt%1\n").arg(MaxShownTables + 4)));
+    EXPECT_TRUE(document.toPlainText().endsWith(u"end"));
+}
 
 // The part of a paragraph below a cut table keeps the paragraph's format.
 TEST(RtfDisplayLimitTest, AParagraphCutWithItsTableGoesOnBelowInItsFormat) {
