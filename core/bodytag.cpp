@@ -1,4 +1,4 @@
-#include "bodytag.h"
+#include "core/bodytag.h"
 
 namespace dapplex {
 

@@ -1,7 +1,7 @@
 // Building the HTML body tag from the four color choices.
 #pragma once
 
-#include "colors.h"
+#include "core/colors.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // generator page can warn before a page goes out with text nobody can read.
 #pragma once
 
-#include "colors.h"
+#include "core/colors.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "customcolor.h"
+#include "core/customcolor.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The two forms of a color composed from red, green and blue channel values (0 to 255).
 #pragma once
 
-#include "colors.h"
+#include "core/colors.h"
 
 #include <cstdint>
 

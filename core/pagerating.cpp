@@ -1,4 +1,4 @@
-#include "pagerating.h"
+#include "core/pagerating.h"
 
 namespace dapplex {
 

@@ -3,8 +3,8 @@
 // tooltip and for screen readers.
 #pragma once
 
-#include "colors.h"
-#include "contrast.h"
+#include "core/colors.h"
+#include "core/contrast.h"
 
 #include <optional>
 #include <string>

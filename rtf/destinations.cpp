@@ -1,71 +1,8 @@
 #include "rtf/destinations.h"
 
-#include <iterator>
 #include <optional>
 
 namespace dapplex::rtf {
-
-// What a group in each destination does with what it reads. A missing handler drops that kind
-// of input.
-struct Destinations::Reader {
-    bool (Destinations::*word)(const GroupState&, Word, int) = nullptr;
-    void (Destinations::*text)(const GroupState&, std::string_view) = nullptr;
-    void (Destinations::*byte)(const GroupState&, unsigned char) = nullptr;
-    void (Destinations::*unit)(const GroupState&, char16_t) = nullptr;
-    void (Destinations::*binary)(const GroupState&, std::string_view) = nullptr;
-    void (Destinations::*close)(const GroupState&, const GroupState*) = nullptr;
-};
-
-// The control words that open (or change) a destination, and whether each is read when it is
-// marked optional with \*. Optional destinations not listed are skipped.
-struct Destinations::Opener {
-    Word word;
-    Opening (Destinations::*open)(GroupState&);
-    bool readWhenOptional;
-};
-
-using D = Destinations;
-
-// In Destination order.
-const D::Reader D::Readers[] = {
-    // Body
-    {nullptr, &D::BodyText, &D::BodyByte, &D::BodyUnit, nullptr, nullptr},
-    // NoText: dropped, though pictures and fields inside it still count
-    {},
-    // FontTable
-    {&D::FontWord, &D::FontText, &D::FontByte, &D::FontUnit, nullptr, &D::FontClose},
-    // ColorTable
-    {&D::ColorWord, &D::ColorText, nullptr, nullptr, nullptr, nullptr},
-    // Picture
-    {&D::PictureWord, &D::PictureText, nullptr, nullptr, &D::PictureBinary, &D::PictureClose},
-    // FieldInstruction
-    {nullptr, &D::InstructionText, &D::InstructionByte, &D::InstructionUnit, nullptr, nullptr},
-};
-
-const D::Opener D::Openers[] = {
-    {Word::FontTable, &D::OpenFontTable, true},
-    {Word::ColorTable, &D::OpenColorTable, true},
-    {Word::Picture, &D::OpenPicture, true},
-    {Word::Field, &D::OpenField, true},
-    {Word::FieldInstruction, &D::OpenFieldInstruction, true},
-    {Word::FieldResult, &D::OpenFieldResult, true},
-    {Word::Object, &D::OpenObject, false},
-    {Word::ShapeProperty, &D::OpenObject, false},
-    {Word::ObjectResult, &D::OpenObjectResult, false},
-    // Shape text and pictures, and the Unicode twin of a run, are read where they stand.
-    {Word::ShapeInstructions, &D::ReadInPlace, true},
-    {Word::ShapePicture, &D::ReadInPlace, true},
-    {Word::UnicodeAlternative, &D::ReadInPlace, true},
-};
-
-const D::Opener* D::OpenerOf(Word word) {
-    for (const Opener& opener : Openers) {
-        if (opener.word == word) {
-            return &opener;
-        }
-    }
-    return nullptr;
-}
 
 Destinations::Destinations(Sink& sink, Blocks& blocks, TextRun& run, Fields& fields,
                            CodePages& pages)
@@ -76,55 +13,160 @@ Destinations::Destinations(Sink& sink, Blocks& blocks, TextRun& run, Fields& fie
     , fonts_(sink)
     , bodyPages_(pages, fonts_) {}
 
-const Destinations::Reader& Destinations::ReaderOf(Destination destination) {
-    static_assert(std::size(Readers) == static_cast<std::size_t>(Destination::FieldInstruction) + 1,
-                  "one reader for each destination");
-    return Readers[static_cast<std::size_t>(destination)];
-}
+// ---- The words that open (or change) a destination
 
+// Optional destinations ({\*\word ...}) that are read; the others are skipped.
 bool Destinations::IsRead(Word word) {
-    const Opener* opener = OpenerOf(word);
-    return opener != nullptr && opener->readWhenOptional;
+    switch (word) {
+    case Word::FontTable:
+    case Word::ColorTable:
+    case Word::Picture:
+    case Word::Field:
+    case Word::FieldInstruction:
+    case Word::FieldResult:
+    case Word::ShapeInstructions:
+    case Word::ShapePicture:
+    case Word::UnicodeAlternative:
+        return true;
+    default:
+        return false;
+    }
 }
 
 Destinations::Opening Destinations::Open(Word word, GroupState& group) {
-    const Opener* opener = OpenerOf(word);
-    return opener != nullptr ? (this->*opener->open)(group) : Opening::None;
+    switch (word) {
+    case Word::FontTable:
+        return OpenFontTable(group);
+    case Word::ColorTable:
+        return OpenColorTable(group);
+    case Word::Picture:
+        return OpenPicture(group);
+    case Word::Field:
+        return OpenField(group);
+    case Word::FieldInstruction:
+        return OpenFieldInstruction(group);
+    case Word::FieldResult:
+        return OpenFieldResult(group);
+    case Word::Object:
+    case Word::ShapeProperty:
+        return OpenObject(group);
+    case Word::ObjectResult:
+        return OpenObjectResult(group);
+    // Shape text and pictures, and the Unicode twin of a run, are read where they stand.
+    case Word::ShapeInstructions:
+    case Word::ShapePicture:
+    case Word::UnicodeAlternative:
+        return Opening::Opened;
+    default:
+        return Opening::None;
+    }
 }
 
+// ---- What a group in each destination does with what it reads; a destination without a case
+// for some kind of input drops it.
+
 bool Destinations::OnWord(const GroupState& group, Word word, int param) {
-    const auto handler = ReaderOf(group.destination).word;
-    return handler != nullptr && (this->*handler)(group, word, param);
+    switch (group.destination) {
+    case Destination::FontTable:
+        return FontWord(group, word, param);
+    case Destination::ColorTable:
+        return ColorWord(group, word, param);
+    case Destination::Picture:
+        return PictureWord(group, word, param);
+    case Destination::Body:
+    case Destination::NoText: // pictures and fields inside it still count
+    case Destination::FieldInstruction:
+        return false;
+    }
+    return false;
 }
 
 void Destinations::OnText(const GroupState& group, std::string_view bytes) {
-    if (const auto handler = ReaderOf(group.destination).text) {
-        (this->*handler)(group, bytes);
+    switch (group.destination) {
+    case Destination::Body:
+        BodyText(group, bytes);
+        break;
+    case Destination::FontTable:
+        FontText(group, bytes);
+        break;
+    case Destination::ColorTable:
+        ColorText(group, bytes);
+        break;
+    case Destination::Picture:
+        PictureText(group, bytes);
+        break;
+    case Destination::FieldInstruction:
+        InstructionText(group, bytes);
+        break;
+    case Destination::NoText:
+        break;
     }
 }
 
 void Destinations::OnByte(const GroupState& group, unsigned char byte) {
-    if (const auto handler = ReaderOf(group.destination).byte) {
-        (this->*handler)(group, byte);
+    switch (group.destination) {
+    case Destination::Body:
+        BodyByte(group, byte);
+        break;
+    case Destination::FontTable:
+        FontByte(group, byte);
+        break;
+    case Destination::FieldInstruction:
+        InstructionByte(group, byte);
+        break;
+    case Destination::NoText:
+    case Destination::ColorTable:
+    case Destination::Picture:
+        break;
     }
 }
 
 void Destinations::OnUnit(const GroupState& group, char16_t unit) {
-    if (const auto handler = ReaderOf(group.destination).unit) {
-        (this->*handler)(group, unit);
+    switch (group.destination) {
+    case Destination::Body:
+        BodyUnit(group, unit);
+        break;
+    case Destination::FontTable:
+        FontUnit(group, unit);
+        break;
+    case Destination::FieldInstruction:
+        InstructionUnit(group, unit);
+        break;
+    case Destination::NoText:
+    case Destination::ColorTable:
+    case Destination::Picture:
+        break;
     }
 }
 
 void Destinations::OnBinary(const GroupState& group, std::string_view bytes) {
+    switch (group.destination) {
+    case Destination::Picture:
+        PictureBinary(group, bytes);
+        break;
     // Binary data outside a picture is object data nobody shows.
-    if (const auto handler = ReaderOf(group.destination).binary) {
-        (this->*handler)(group, bytes);
+    case Destination::Body:
+    case Destination::NoText:
+    case Destination::FontTable:
+    case Destination::ColorTable:
+    case Destination::FieldInstruction:
+        break;
     }
 }
 
 void Destinations::OnClose(const GroupState& group, const GroupState* outer) {
-    if (const auto handler = ReaderOf(group.destination).close) {
-        (this->*handler)(group, outer);
+    switch (group.destination) {
+    case Destination::FontTable:
+        FontClose(group, outer);
+        break;
+    case Destination::Picture:
+        PictureClose(group, outer);
+        break;
+    case Destination::Body:
+    case Destination::NoText:
+    case Destination::ColorTable:
+    case Destination::FieldInstruction:
+        break;
     }
     if (group.opensField) {
         fields_.Close();
@@ -224,7 +266,7 @@ void Destinations::PictureClose(const GroupState& group, const GroupState* outer
     }
     // A picture stands where the text around it would: in the body, or in shape text.
     if ((outer->destination != Destination::Body && outer->destination != Destination::NoText) ||
-        outer->format.hidden || !run_.TakeOne()) {
+        outer->format.hidden || !run_.ChargeMark()) {
         return;
     }
     blocks_.Image(*picture, outer->format, fields_.Link(outer->link), outer->paragraph);
@@ -250,9 +292,10 @@ void Destinations::InstructionUnit(const GroupState&, char16_t unit) {
     }
 }
 
-// ---- Opening words
+// ---- Opening words: each ends the run of body text read before it
 
 Destinations::Opening Destinations::OpenFontTable(GroupState& group) {
+    run_.Flush();
     group.destination = Destination::FontTable;
     group.opensDestination = true;
     fonts_.Begin();
@@ -260,6 +303,7 @@ Destinations::Opening Destinations::OpenFontTable(GroupState& group) {
 }
 
 Destinations::Opening Destinations::OpenColorTable(GroupState& group) {
+    run_.Flush();
     group.destination = Destination::ColorTable;
     group.opensDestination = true;
     colors_.Begin();
@@ -267,6 +311,7 @@ Destinations::Opening Destinations::OpenColorTable(GroupState& group) {
 }
 
 Destinations::Opening Destinations::OpenPicture(GroupState& group) {
+    run_.Flush();
     // Pictures do not nest, and one inside a field instruction is no content.
     if (picture_.IsOpen() || group.destination == Destination::FieldInstruction) {
         return Opening::Skip;
@@ -278,6 +323,7 @@ Destinations::Opening Destinations::OpenPicture(GroupState& group) {
 }
 
 Destinations::Opening Destinations::OpenField(GroupState& group) {
+    run_.Flush();
     if (!group.opensField) {
         fields_.Open(group.destination);
         group.opensField = true;
@@ -286,6 +332,7 @@ Destinations::Opening Destinations::OpenField(GroupState& group) {
 }
 
 Destinations::Opening Destinations::OpenFieldInstruction(GroupState& group) {
+    run_.Flush();
     if (fields_.Empty() || group.destination == Destination::FieldInstruction) {
         return Opening::Skip;
     }
@@ -295,6 +342,7 @@ Destinations::Opening Destinations::OpenFieldInstruction(GroupState& group) {
 }
 
 Destinations::Opening Destinations::OpenFieldResult(GroupState& group) {
+    run_.Flush();
     if (const auto result = fields_.BeginResult()) {
         group.destination = result->destination;
         if (result->link >= 0) {
@@ -305,6 +353,7 @@ Destinations::Opening Destinations::OpenFieldResult(GroupState& group) {
 }
 
 Destinations::Opening Destinations::OpenObject(GroupState& group) {
+    run_.Flush();
     if (group.destination == Destination::Body) {
         group.destination = Destination::NoText;
         group.opensDestination = true;
@@ -313,13 +362,10 @@ Destinations::Opening Destinations::OpenObject(GroupState& group) {
 }
 
 Destinations::Opening Destinations::OpenObjectResult(GroupState& group) {
+    run_.Flush();
     if (group.destination == Destination::NoText) {
         group.destination = Destination::Body;
     }
-    return Opening::Opened;
-}
-
-Destinations::Opening Destinations::ReadInPlace(GroupState&) {
     return Opening::Opened;
 }
 

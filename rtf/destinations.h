@@ -1,8 +1,9 @@
 // How the reader treats each destination: the control words that open one, what its groups do
 // with text, bytes and characters, and what a closing brace finishes. The parser keeps the
 // group stack and hands each event of the current group here; a new destination is one
-// Destination value, a row in each of the two tables in destinations.cpp and the reader it
-// feeds.
+// Destination value, a case in each switch of destinations.cpp (the compiler names any switch
+// that misses it) and the reader it feeds. Opening a destination ends the run of body text
+// before it, so that the sink sees events in reading order.
 #pragma once
 
 #include "rtf/blocks.h"
@@ -54,13 +55,6 @@ public:
     const ColorTable& Colors() const { return colors_; }
 
 private:
-    struct Reader;
-    struct Opener;
-    static const Reader Readers[];
-    static const Opener Openers[];
-    static const Reader& ReaderOf(Destination destination);
-    static const Opener* OpenerOf(Word word);
-
     // Body text
     void BodyText(const GroupState& group, std::string_view bytes);
     void BodyByte(const GroupState& group, unsigned char byte);
@@ -93,7 +87,6 @@ private:
     Opening OpenFieldResult(GroupState& group);
     Opening OpenObject(GroupState& group);
     Opening OpenObjectResult(GroupState& group);
-    Opening ReadInPlace(GroupState& group);
 
     Blocks& blocks_;
     TextRun& run_;

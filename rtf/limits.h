@@ -34,8 +34,4 @@ inline constexpr std::size_t MaxFonts = 4096;
 // kept as paragraphs of its last cell.
 inline constexpr std::size_t MaxTableColumns = 64;
 
-// How much text the view shows by default. Laying out a QTextDocument costs time linear in its
-// length; this much text still lets the window appear promptly, and the rest is noted as left out.
-inline constexpr std::size_t DefaultMaxShownCharacters = 1'500'000;
-
 } // namespace dapplex::rtf

@@ -19,42 +19,17 @@ namespace dapplex::rtf {
 
 namespace {
 
-// The words after which the text collected so far must reach the sink before anything else
-// happens: they open or change a destination, or change the table that text stands in.
-bool EndsTheRun(Word word) {
-    switch (word) {
-    case Word::FontTable:
-    case Word::ColorTable:
-    case Word::Picture:
-    case Word::Field:
-    case Word::FieldInstruction:
-    case Word::FieldResult:
-    case Word::Object:
-    case Word::ObjectResult:
-    case Word::ShapeProperty:
-    case Word::ParagraphDefault:
-    case Word::InTable:
-    case Word::NestingLevel:
-    case Word::RowDefault:
-    case Word::CellEdge:
-    case Word::RowLeft:
-    case Word::Cell:
-    case Word::Row:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Tokens read between two looks at ParseOptions::cancelled: often enough that a cancelled
-// read stops within a millisecond, seldom enough to cost nothing.
-constexpr std::size_t CancelCheckInterval = 4096;
+// Tokens, and bytes, read between two looks at ParseOptions::cancelled: often enough that a
+// cancelled read stops within a millisecond, seldom enough to cost nothing.
+constexpr std::size_t CancelCheckTokens = 4096;
+constexpr std::size_t CancelCheckBytes = 256 * 1024;
 
 class Parser {
 public:
     Parser(std::string_view input, Sink& sink, const ParseOptions& options)
         : tokens_(input)
         , options_(options)
+        , sink_(sink)
         , blocks_(sink)
         , run_(blocks_, fields_, options.maxCharacters)
         , destinations_(sink, blocks_, run_, fields_, codePages_) {}
@@ -81,6 +56,8 @@ private:
 
     Tokenizer tokens_;
     const ParseOptions& options_;
+    const Sink& sink_;
+    bool sinkFull_ = false; // the sink said it had all it could take
     std::vector<GroupState> stack_;
     std::size_t skipDepth_ = 0; // > 0 while inside a group whose content is ignored
     bool ignorable_ = false;    // \* seen; the next word names an optional destination
@@ -115,12 +92,18 @@ ParseResult Parser::Run() {
     }
     // Once the document's group is closed, anything after it is not part of it.
     std::size_t untilCancelCheck = 0;
+    std::size_t cancelCheckOffset = 0;
     while (!run_.Stopped() && !stack_.empty()) {
-        if (untilCancelCheck-- == 0) {
-            untilCancelCheck = CancelCheckInterval;
+        if (untilCancelCheck-- == 0 || tokens_.Offset() >= cancelCheckOffset) {
+            untilCancelCheck = CancelCheckTokens;
+            cancelCheckOffset = tokens_.Offset() + CancelCheckBytes;
             if (options_.cancelled != nullptr &&
                 options_.cancelled->load(std::memory_order_relaxed)) {
                 result_.cancelled = true;
+                break;
+            }
+            if (!sink_.WantsMore()) {
+                sinkFull_ = true;
                 break;
             }
         }
@@ -130,13 +113,13 @@ ParseResult Parser::Run() {
         }
         OnToken(token);
     }
-    if (!stack_.empty() && !run_.Stopped() && !result_.cancelled) {
+    if (!stack_.empty() && !run_.Stopped() && !result_.cancelled && !sinkFull_) {
         Note(Problem::MissingBrace, tokens_.Offset());
     }
     NoteTokenizerProblem();
     run_.Flush();
     blocks_.Close(stack_.empty() ? finalParagraph_ : Top().paragraph);
-    result_.cutShort = run_.CutShort();
+    result_.cutShort = run_.CutShort() || sinkFull_;
     result_.characters = run_.Characters();
     return result_;
 }
@@ -279,9 +262,6 @@ void Parser::OnWord(const Token& token) {
     if (destinations_.OnWord(top, word, token.param)) {
         return;
     }
-    if (EndsTheRun(word)) {
-        run_.Flush();
-    }
     switch (destinations_.Open(word, top)) {
     case Destinations::Opening::Opened:
         return;
@@ -333,18 +313,28 @@ void Parser::OnBodyWord(Word word, const Token& token) {
         }
         break;
 
+    // The words that change the table the text stands in: the text before them reaches the sink
+    // first.
+    case Word::ParagraphDefault:
+    case Word::InTable:
+    case Word::NestingLevel:
+        run_.Flush();
+        ApplyParagraphWord(word, param, top.paragraph);
+        break;
     case Word::RowDefault:
     case Word::CellEdge:
     case Word::RowLeft:
+        run_.Flush();
         blocks_.OnRowWord(word, param);
         break;
     case Word::Cell:
-        if (top.destination == Destination::Body && run_.TakeOne()) {
+        if (top.destination == Destination::Body && run_.ChargeMark()) {
             top.paragraph.inTable = true; // a cell mark is table content even without \intbl
             blocks_.EndCell(top.paragraph);
         }
         break;
     case Word::Row:
+        run_.Flush();
         if (top.destination == Destination::Body) {
             blocks_.EndRow(top.paragraph);
         }
@@ -402,7 +392,7 @@ void Parser::OnSymbol(char symbol) {
 }
 
 void Parser::EndParagraph() {
-    if (Top().destination == Destination::Body && run_.TakeOne()) {
+    if (Top().destination == Destination::Body && run_.ChargeMark()) {
         blocks_.EndParagraph(Top().paragraph);
     }
 }

@@ -9,14 +9,16 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace dapplex::rtf {
 
 struct ParseOptions {
     // Text characters (paragraph ends, cells and pictures count one each) reported before the
-    // reader stops and marks the result as cut short.
-    std::size_t maxCharacters = DefaultMaxShownCharacters;
+    // reader stops and marks the result as cut short; a reader that shows the text sets its
+    // own limit.
+    std::size_t maxCharacters = std::numeric_limits<std::size_t>::max();
     // When set, the reader stops soon after it turns true (another thread may set it), as if
     // the input ended there.
     const std::atomic<bool>* cancelled = nullptr;
@@ -34,7 +36,7 @@ enum class Problem : std::uint8_t {
 struct ParseResult {
     Problem problem = Problem::None; // the first one met
     std::size_t problemOffset = 0;   // byte offset in the input where it was met
-    bool cutShort = false;           // maxCharacters was reached; the rest was not read
+    bool cutShort = false;           // maxCharacters was reached, or the sink was full
     bool cancelled = false;          // reading stopped because options.cancelled was set
     std::size_t characters = 0;      // what was reported, counted as for maxCharacters
 

@@ -44,6 +44,11 @@ public:
 
     // The input is over; every block begun has been ended.
     virtual void EndDocument() = 0;
+
+    // False once the sink has all it can take: the reader then stops soon after (what comes
+    // meanwhile may be dropped), ends what it began and says the document was cut short, as at
+    // its own character limit.
+    virtual bool WantsMore() const { return true; }
 };
 
 } // namespace dapplex::rtf

@@ -81,7 +81,7 @@ void TextRun::Flush() {
     text_.clear();
 }
 
-bool TextRun::TakeOne() {
+bool TextRun::ChargeMark() {
     Flush();
     if (stopped_) {
         return false;

@@ -35,9 +35,9 @@ public:
     void Append(char16_t unit);
 
     void Flush();
-    // Ends the run and takes one character of the budget for a mark or a picture; false when
-    // the budget is spent.
-    bool TakeOne();
+    // Ends the run and charges one character of the budget for a paragraph or cell mark or a
+    // picture; false when the budget is spent.
+    bool ChargeMark();
 
     bool Stopped() const { return stopped_; }
     bool CutShort() const { return cutShort_; }

@@ -20,6 +20,11 @@ bool EndsText(char c) {
     return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' || c == '\0';
 }
 
+// A run of literal text longer than this comes as several tokens, so that whoever reads the
+// tokens (and may be asked to stop) is never long inside one: a picture's hex digits can run on
+// for megabytes.
+constexpr std::size_t MaxTextTokenBytes = 64 * 1024;
+
 } // namespace
 
 int HexValue(char c) {
@@ -94,7 +99,8 @@ Token Tokenizer::Next() {
             break;
         }
         std::size_t end = pos_ + 1;
-        while (end < input_.size() && !EndsText(input_[end])) {
+        const std::size_t last = std::min(input_.size(), pos_ + MaxTextTokenBytes);
+        while (end < last && !EndsText(input_[end])) {
             ++end;
         }
         pos_ = end;

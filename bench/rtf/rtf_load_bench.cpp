@@ -5,13 +5,13 @@
 //
 // Usage: rtf_load_bench DOCUMENTS_DIR [benchmark options]; the folder holds doc-1mb.rtf,
 // doc-1mb.html, doc-10mb.rtf and doc-10mb.html (bench/rtf/make_documents.py writes them).
-#include "platform/documentbuilder.h"
-#include "platform/filebytes.h"
+#include "tests/support/wholedocument.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QString>
 #include <QTextDocument>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cerrno>
@@ -32,19 +32,16 @@ QByteArray Read(const std::string& name) {
         std::fprintf(stderr, "cannot read %s/%s\n", g_folder.c_str(), name.c_str());
         std::exit(2);
     }
-    // As the view reads a document, so that the peak below counts the bytes it holds.
-    return dapplex::ReadFileBytes(file, std::numeric_limits<qint64>::max());
-}
-
-dapplex::rtf::ParseOptions Unlimited() {
-    dapplex::rtf::ParseOptions options;
-    options.maxCharacters = std::numeric_limits<std::size_t>::max();
-    return options;
+    // In one allocation of the file's size, so that the peak below counts only its bytes.
+    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
+    bytes.truncate(qsizetype(std::max<qint64>(file.read(bytes.data(), bytes.size()), 0)));
+    return bytes;
 }
 
 void LoadRtf(const QByteArray& bytes, QTextDocument& document) {
-    dapplex::LoadRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())), &document,
-                     Unlimited());
+    dapplex::testing_support::BuildWholeDocument(
+        std::string_view(bytes.constData(), std::size_t(bytes.size())), &document,
+        std::numeric_limits<std::size_t>::max());
 }
 
 void LoadHtml(const QByteArray& bytes, QTextDocument& document) {

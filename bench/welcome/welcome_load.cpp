@@ -4,8 +4,9 @@
 // longest gap between ticks of a 1 ms timer), which is how long a key press could have waited.
 //
 // Usage: welcome_load (with "Welcome to the Dapplex!.rtf" beside it; bench/welcome/run.sh puts
-// each document there). Prints "exposed_ms=N complete_ms=N longest_stall_ms=N".
-#include "platform/richtextview.h"
+// each document there). Prints "exposed_ms=N complete_ms=N longest_stall_ms=N"; a document that
+// is not complete within a minute (one that never arrives) gives complete_ms=-1.
+#include "document/richtextview.h"
 #include "ui/main/form1.h"
 
 #include <QApplication>
@@ -14,6 +15,13 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// A document that takes longer than this is reported as never complete.
+constexpr int GiveUpMilliseconds = 60'000;
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QElapsedTimer sinceStart;
@@ -46,6 +54,7 @@ int main(int argc, char* argv[]) {
         // A little more, to see the layout that follows the last part.
         QTimer::singleShot(200, &app, &QApplication::quit);
     });
+    QTimer::singleShot(GiveUpMilliseconds, &app, &QApplication::quit);
     ticks.start();
     form1.show();
     QApplication::exec();

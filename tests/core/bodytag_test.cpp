@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct MissingCase {
     const char* name;
     Choices choices;
-    std::string_view message;
+    std::string_view message; // word for word, as the user reads it
 };
 
 void PrintTo(const MissingCase& row, std::ostream* out) {
@@ -85,31 +85,32 @@ TEST_P(GenerateBodyTagFailureTest, NamesFirstMissingChoiceOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Missing, GenerateBodyTagFailureTest,
     testing::Values(
-        MissingCase{"NothingSelected", {"", "", "", ""}, FollowedMissingMessage},
-        MissingCase{"NothingSelectedGraphic", {"", "", "", "", true}, FollowedMissingMessage},
+        MissingCase{"NothingSelected", {"", "", "", ""}, "Please select a followed link color."},
+        MissingCase{"NothingSelectedGraphic",
+                    {"", "", "", "", true},
+                    "Please select a followed link color."},
         MissingCase{"FollowedCustomColorEntry",
                     {"Custom Color", "Blue", "White", "Black"},
-                    FollowedMissingMessage},
-        MissingCase{"Unfollowed", {"Red", "", "White", "Black"}, UnfollowedMissingMessage},
+                    "Please select a followed link color."},
+        MissingCase{
+            "Unfollowed", {"Red", "", "White", "Black"}, "Please select an unfollowed link color."},
         MissingCase{"UnfollowedBeforeBackgroundAndText",
                     {"Red", "Custom Color", "", ""},
-                    UnfollowedMissingMessage},
-        MissingCase{"Background", {"Red", "Blue", "", "Black"}, BackgroundMissingMessage},
+                    "Please select an unfollowed link color."},
+        MissingCase{"Background",
+                    {"Red", "Blue", "", "Black"},
+                    "Please select a background color or check the box."},
         MissingCase{"BackgroundCustomColorEntry",
                     {"Red", "Blue", "Custom Color", "Black"},
-                    BackgroundMissingMessage},
-        MissingCase{"BackgroundBeforeText", {"Red", "Blue", "", ""}, BackgroundMissingMessage},
-        MissingCase{"Text", {"Red", "Blue", "White", ""}, TextMissingMessage},
-        MissingCase{
-            "TextWithGraphicBackground", {"Red", "Blue", "", "", true}, TextMissingMessage}),
+                    "Please select a background color or check the box."},
+        MissingCase{"BackgroundBeforeText",
+                    {"Red", "Blue", "", ""},
+                    "Please select a background color or check the box."},
+        MissingCase{"Text", {"Red", "Blue", "White", ""}, "Please select a text color."},
+        MissingCase{"TextWithGraphicBackground",
+                    {"Red", "Blue", "", "", true},
+                    "Please select a text color."}),
     [](const testing::TestParamInfo<MissingCase>& info) { return info.param.name; });
-
-TEST(BodyTagMessagesTest, TextsAreExact) {
-    EXPECT_EQ(FollowedMissingMessage, "Please select a followed link color.");
-    EXPECT_EQ(UnfollowedMissingMessage, "Please select an unfollowed link color.");
-    EXPECT_EQ(BackgroundMissingMessage, "Please select a background color or check the box.");
-    EXPECT_EQ(TextMissingMessage, "Please select a text color.");
-}
 
 TEST(FormatBodyTagTest, TakesValuesInBackgroundTextFollowedUnfollowedOrder) {
     EXPECT_EQ(FormatBodyTag("#111111", "#222222", "#333333", "#444444"),

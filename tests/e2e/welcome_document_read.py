@@ -3,22 +3,27 @@ named "Welcome", whose text is the welcome document's, opening with its title li
 ends between paragraphs and none of the toolkit's markers for table cells or pictures, whose
 lines and words can be read where the caret stands, and whose caret follows the keyboard.
 
-Then, with a welcome document of 40,000 paragraphs beside a copy of the program: the document
-frame is busy while the document arrives and not once it is complete, and the pieces it arrives
-in are not announced one by one (a screen reader would fall behind reading them).
+Then, with a welcome document of 40,000 paragraphs that arrives through a pipe this check
+writes to, beside a copy of the program: the document frame is busy while the document is still
+arriving, and not once it is complete, and the pieces it arrives in are not announced one by one
+(a screen reader would fall behind reading them). And with a pipe no one ever writes to, the
+window manager's close still ends the program at once, and cleanly.
 
 Run by atspi.sh, on a private X display and session bus, with the program's path.
 """
 
+import errno
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
+import time
 
 import pyatspi
 
-from atspi_session import (activate_main_window, application, fail, find, key, pump_until,
-                           start, stop)
+from atspi_session import (WAIT_SECONDS, activate_main_window, application, fail, find, key,
+                           pump_until, start, stop)
 
 program = sys.argv[1]
 
@@ -83,17 +88,45 @@ def busy(document):
     return document.getState().contains(pyatspi.STATE_BUSY)
 
 
+def open_for_writing(pipe):
+    """The pipe's writing end, once the program has opened it for reading."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        try:
+            return os.open(pipe, os.O_WRONLY | os.O_NONBLOCK)
+        except OSError as error:
+            if error.errno != errno.ENXIO or time.monotonic() > deadline:
+                fail("the program did not open its welcome document: %s" % error)
+            time.sleep(0.02)
+
+
+def write_all(descriptor, data):
+    view = memoryview(data)
+    while view:
+        try:
+            view = view[os.write(descriptor, view):]
+        except BlockingIOError:
+            time.sleep(0.005)
+
+
+paragraph = b"a paragraph of the large document\\par\n"
 stage = tempfile.mkdtemp()
 try:
     shutil.copy(program, stage)
-    with open(os.path.join(stage, "Welcome to the Dapplex!.rtf"), "wb") as large:
-        large.write(b"{\\rtf1 " + b"a paragraph of the large document\\par\n" * 40_000 + b"}")
+    staged = os.path.join(stage, os.path.basename(program))
+    pipe = os.path.join(stage, "Welcome to the Dapplex!.rtf")
+    os.mkfifo(pipe)
     pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
-    start(os.path.join(stage, os.path.basename(program)))
+    start(staged)
     try:
+        writer = open_for_writing(pipe)
+        write_all(writer, b"{\\rtf1 " + paragraph * 20_000)
         document = pump_until(welcome_document, "the large welcome document on the bus")
+        # The rest of the document has not been written: it is arriving still.
         if not busy(document):
             fail("the document did not say it was busy while it arrived")
+        write_all(writer, paragraph * 20_000 + b"}")
+        os.close(writer)
         pump_until(lambda: not busy(document), "the large document finished loading")
         content = whole_text(document)
         if content.count("a paragraph of the large document") != 40_000:
@@ -103,7 +136,25 @@ try:
             fail("%d text changes announced while the document arrived" % len(changes))
     finally:
         stop()
+
+    # A pipe that never delivers holds nothing but the thread that reads it.
+    app = start(staged)
+    try:
+        pump_until(welcome_document, "the welcome document frame of a pipe never written to")
+        activate_main_window()
+        key("alt+F4")  # the window manager's close
+        try:
+            status = app.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end after its window was closed while its document "
+                 "never arrived")
+        if status != 0:
+            fail("the program ended with status %d after its window was closed" % status)
+    finally:
+        if app.poll() is None:
+            stop()
 finally:
     shutil.rmtree(stage)
-print("PASS: the welcome page reads as a document, line by line and word by word, and a large "
-      "one arrives without a flood of announcements")
+print("PASS: the welcome page reads as a document, line by line and word by word, a large one "
+      "arrives without a flood of announcements, and a document that never arrives does not "
+      "hold the program's end")

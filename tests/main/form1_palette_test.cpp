@@ -1,8 +1,8 @@
 // The surfaces with colours of their own read under any palette: the color lists' entries on
 // their light gray, the welcome document's text on its white paper. Measured from what is drawn,
 // under a light and a dark desktop palette.
+#include "document/richtextview.h"
 #include "platform/fixedpalette.h"
-#include "platform/richtextview.h"
 #include "tests/support/heldfile.h"
 #include "tests/support/palettes.h"
 #include "ui/main/form1.h"

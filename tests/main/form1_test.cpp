@@ -1,7 +1,7 @@
 #include "core/colors.h"
+#include "document/richtextview.h"
 #include "form1_fixture.h"
 #include "platform/application.h"
-#include "platform/richtextview.h"
 #include "tests/support/faces.h"
 #include "tests/support/heldfile.h"
 #include "ui/main/colorpreview.h"
@@ -364,7 +364,8 @@ TEST(Form1LoadTest, ExitDuringTheLoadEndsAtOnce) {
     QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     form.reset();
-    EXPECT_TRUE(welcome.SawCancel());
+    // The read stops soon after, on its own thread.
+    EXPECT_TRUE(QTest::qWaitFor([&welcome] { return welcome.SawCancel(); }, 60'000));
 }
 
 TEST(WelcomeDocumentPathTest, AppendsSlashAndNameWithoutLookingAtTheFolder) {

@@ -1,6 +1,6 @@
 // The view as assistive technology sees it: a document whose text is the shown document's, line
 // for line and character for character, read by any boundary and following the caret.
-#include "platform/richtextview.h"
+#include "document/richtextview.h"
 #include "tests/support/heldfile.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // Runs the reader over the shared corpus of RTF cases from other readers' test suites, when it
 // is present, and compares each with its expected text in the case's own compare mode.
-#include "platform/documentbuilder.h"
 #include "tests/support/ci.h"
+#include "tests/support/wholedocument.h"
 #include "textcompare.h"
 
 #include <QDir>
@@ -54,10 +54,10 @@ Outcome RunCase(const QDir& folder) {
     QString expected = QString::fromUtf8(ReadAll(folder.filePath(QStringLiteral("expected.txt"))));
 
     QTextDocument document;
-    const rtf::ParseResult result =
-        LoadRtf(std::string_view(input.constData(), std::size_t(input.size())), &document);
+    const WholeDocument whole = BuildWholeDocument(
+        std::string_view(input.constData(), std::size_t(input.size())), &document);
     if (mode == QLatin1String("reject")) {
-        return {!result.IsRtf(), QStringLiteral("read as RTF")};
+        return {!whole.parse.IsRtf(), QStringLiteral("read as RTF")};
     }
     if (mode == QLatin1String("no-crash")) {
         return {true, {}};

@@ -1,15 +1,25 @@
-// The reader through the Qt document builder: text, character and paragraph formatting,
-// links, pictures and tables as a QTextDocument holds them.
-#include "platform/displaylimits.h"
-#include "platform/documentbuilder.h"
+// The reader through the document pipeline (the recorder and the builder the view uses): text,
+// character and paragraph formatting, links, pictures and tables as a QTextDocument holds
+// them, the display limits, and a document built in slices.
+#include "document/displaylimits.h"
+#include "document/documentbuilder.h"
+#include "document/documentrecorder.h"
+#include "tests/support/wholedocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QByteArray>
+#include <QChar>
 #include <QColor>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
@@ -24,8 +34,11 @@
 namespace dapplex {
 namespace {
 
-RtfLoadResult Load(const std::string& rtf, QTextDocument& document) {
-    return LoadRtf(rtf, &document);
+using testing_support::BuildWholeDocument;
+using testing_support::WholeDocument;
+
+WholeDocument Load(const std::string& rtf, QTextDocument& document) {
+    return BuildWholeDocument(rtf, &document);
 }
 
 QString PlainText(const std::string& rtf) {
@@ -129,11 +142,63 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Character formatting
 
+// What a format says about one property, in words a failure can show.
+std::string Weight(const QTextCharFormat& f) {
+    return f.fontWeight() == QFont::Bold ? "bold" : "weight " + std::to_string(f.fontWeight());
+}
+std::string Slant(const QTextCharFormat& f) {
+    return f.fontItalic() ? "italic" : "upright";
+}
+std::string Lines(const QTextCharFormat& f) {
+    return std::string(f.fontUnderline() ? "underlined" : "not underlined") +
+           (f.fontStrikeOut() ? ", struck out" : "");
+}
+std::string Position(const QTextCharFormat& f) {
+    switch (f.verticalAlignment()) {
+    case QTextCharFormat::AlignSuperScript:
+        return "superscript";
+    case QTextCharFormat::AlignSubScript:
+        return "subscript";
+    default:
+        return "on the line";
+    }
+}
+std::string Capitals(const QTextCharFormat& f) {
+    switch (f.fontCapitalization()) {
+    case QFont::SmallCaps:
+        return "small capitals";
+    case QFont::AllUppercase:
+        return "all capitals";
+    default:
+        return "as written";
+    }
+}
+std::string PointSize(const QTextCharFormat& f) {
+    return QString::number(f.fontPointSize()).toStdString() + " pt";
+}
+std::string Families(const QTextCharFormat& f) {
+    return f.fontFamilies().toStringList().join(u", ").toStdString();
+}
+std::string Colour(const QTextCharFormat& f, QTextFormat::Property property) {
+    return f.hasProperty(property) ? f.brushProperty(property).color().name().toStdString()
+                                   : "none";
+}
+std::string Foreground(const QTextCharFormat& f) {
+    return Colour(f, QTextFormat::ForegroundBrush);
+}
+std::string Background(const QTextCharFormat& f) {
+    return Colour(f, QTextFormat::BackgroundBrush);
+}
+std::string Plain(const QTextCharFormat& f) {
+    return Weight(f) + ", " + Slant(f) + ", " + PointSize(f);
+}
+
 struct CharCase {
     const char* name;
     std::string rtf;
     QString at; // text whose first character is checked
-    std::function<bool(const QTextCharFormat&)> holds;
+    std::function<std::string(const QTextCharFormat&)> property;
+    std::string expected;
 };
 
 void PrintTo(const CharCase& row, std::ostream* out) {
@@ -145,7 +210,7 @@ class RtfCharFormatTest : public testing::TestWithParam<CharCase> {};
 TEST_P(RtfCharFormatTest, FormatsTheRun) {
     QTextDocument document;
     Load(GetParam().rtf, document);
-    EXPECT_TRUE(GetParam().holds(FormatOf(document, GetParam().at)));
+    EXPECT_EQ(GetParam().property(FormatOf(document, GetParam().at)), GetParam().expected);
 }
 
 const std::string ColorTable = R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})";
@@ -153,93 +218,75 @@ const std::string ColorTable = R"({\colortbl;\red255\green0\blue0;\red0\green0\b
 INSTANTIATE_TEST_SUITE_P(
     Snippets, RtfCharFormatTest,
     testing::Values(
-        CharCase{"Bold", R"({\rtf1 a\b B\b0 c})", u"B"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.fontWeight() == QFont::Bold;
-                 }},
-        CharCase{"BoldZeroEnds", R"({\rtf1 a\b B\b0 c})", u"c"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.fontWeight() == QFont::Normal;
-                 }},
-        CharCase{"Italic", R"({\rtf1 {\i I}})", u"I"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.fontItalic();
-                 }},
-        CharCase{"GroupEndRestoresFormat", R"({\rtf1 {\i I}n})", u"n"_qs,
-                 [](const QTextCharFormat& f) {
-                     return !f.fontItalic();
-                 }},
-        CharCase{"Underline", R"({\rtf1 \ul U\ulnone n})", u"U"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.fontUnderline();
-                 }},
-        CharCase{"UnderlineNoneEnds", R"({\rtf1 \ul U\ulnone n})", u"n"_qs,
-                 [](const QTextCharFormat& f) {
-                     return !f.fontUnderline();
-                 }},
-        CharCase{"StrikeThrough", R"({\rtf1 \strike S})", u"S"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.fontStrikeOut();
-                 }},
-        CharCase{"Superscript", R"({\rtf1 x\super 2\nosupersub y})", u"2"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.verticalAlignment() == QTextCharFormat::AlignSuperScript;
-                 }},
-        CharCase{"Subscript", R"({\rtf1 H\sub 2})", u"2"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.verticalAlignment() == QTextCharFormat::AlignSubScript;
-                 }},
-        CharCase{"SmallCapitals", R"({\rtf1 \scaps Small})", u"Small"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.fontCapitalization() == QFont::SmallCaps;
-                 }},
-        CharCase{"AllCapitals", R"({\rtf1 \caps all})", u"all"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.fontCapitalization() == QFont::AllUppercase;
-                 }},
-        CharCase{"FontSizeInHalfPoints", R"({\rtf1 \fs25 T})", u"T"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.fontPointSize() == 12.5;
-                 }},
-        CharCase{"DefaultSizeIsTwelvePoints", R"({\rtf1 T})", u"T"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.fontPointSize() == 12.0;
-                 }},
+        CharCase{"Bold", R"({\rtf1 a\b B\b0 c})", u"B"_qs, Weight, "bold"},
+        CharCase{"BoldZeroEnds", R"({\rtf1 a\b B\b0 c})", u"c"_qs, Weight, "weight 400"},
+        CharCase{"Italic", R"({\rtf1 {\i I}})", u"I"_qs, Slant, "italic"},
+        CharCase{"GroupEndRestoresFormat", R"({\rtf1 {\i I}n})", u"n"_qs, Slant, "upright"},
+        CharCase{"Underline", R"({\rtf1 \ul U\ulnone n})", u"U"_qs, Lines, "underlined"},
+        CharCase{"UnderlineNoneEnds", R"({\rtf1 \ul U\ulnone n})", u"n"_qs, Lines,
+                 "not underlined"},
+        CharCase{"StrikeThrough", R"({\rtf1 \strike S})", u"S"_qs, Lines,
+                 "not underlined, struck out"},
+        CharCase{"Superscript", R"({\rtf1 x\super 2\nosupersub y})", u"2"_qs, Position,
+                 "superscript"},
+        CharCase{"NoSuperscriptEnds", R"({\rtf1 x\super 2\nosupersub y})", u"y"_qs, Position,
+                 "on the line"},
+        CharCase{"Subscript", R"({\rtf1 H\sub 2})", u"2"_qs, Position, "subscript"},
+        CharCase{"SmallCapitals", R"({\rtf1 \scaps Small})", u"Small"_qs, Capitals,
+                 "small capitals"},
+        CharCase{"AllCapitals", R"({\rtf1 \caps all})", u"all"_qs, Capitals, "all capitals"},
+        CharCase{"FontSizeInHalfPoints", R"({\rtf1 \fs25 T})", u"T"_qs, PointSize, "12.5 pt"},
+        CharCase{"DefaultSizeIsTwelvePoints", R"({\rtf1 T})", u"T"_qs, PointSize, "12 pt"},
         CharCase{"FontFromTable",
                  R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\froman Times New Roman;}}\f1 T})", u"T"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.fontFamilies().toStringList() == QStringList{u"Times New Roman"_qs};
-                 }},
-        CharCase{"TextColorFromTable", "{\\rtf1" + ColorTable + "\\cf1 R}", u"R"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.foreground().color() == QColor(255, 0, 0);
-                 }},
+                 Families, "Times New Roman"},
+        CharCase{"TextColorFromTable", "{\\rtf1" + ColorTable + "\\cf1 R}", u"R"_qs, Foreground,
+                 "#ff0000"},
         CharCase{"ColorZeroIsDefault", "{\\rtf1" + ColorTable + "\\cf1\\cf0 D}", u"D"_qs,
-                 [](const QTextCharFormat& f) {
-                     return !f.hasProperty(QTextFormat::ForegroundBrush);
-                 }},
+                 Foreground, "none"},
         CharCase{"HighlightFromTable", "{\\rtf1" + ColorTable + "\\highlight2 H}", u"H"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.background().color() == QColor(0, 0, 255);
-                 }},
+                 Background, "#0000ff"},
         CharCase{"ColorOutOfTableIsDefault", "{\\rtf1" + ColorTable + "\\cf99 D}", u"D"_qs,
-                 [](const QTextCharFormat& f) {
-                     return !f.hasProperty(QTextFormat::ForegroundBrush);
-                 }},
-        CharCase{"PlainResets", R"({\rtf1 \b\i\fs40 a\plain P})", u"P"_qs,
-                 [](const QTextCharFormat& f) {
-                     return f.fontWeight() == QFont::Normal && !f.fontItalic() &&
-                            f.fontPointSize() == 12.0;
-                 }}),
+                 Foreground, "none"},
+        CharCase{"PlainResets", R"({\rtf1 \b\i\fs40 a\plain P})", u"P"_qs, Plain,
+                 "weight 400, upright, 12 pt"}),
     [](const testing::TestParamInfo<CharCase>& info) { return info.param.name; });
 
 // ---- Paragraph formatting
+
+std::string Alignment(const QTextBlockFormat& f) {
+    switch (f.alignment()) {
+    case Qt::AlignHCenter:
+        return "centred";
+    case Qt::AlignTrailing:
+        return "to the end";
+    case Qt::AlignJustify:
+        return "justified";
+    case Qt::AlignLeading:
+        return "to the start";
+    default:
+        return "aligned " + std::to_string(int(f.alignment()));
+    }
+}
+std::string Indents(const QTextBlockFormat& f) {
+    return "left " + std::to_string(int(f.leftMargin())) + ", right " +
+           std::to_string(int(f.rightMargin())) + ", first line " +
+           std::to_string(int(f.textIndent()));
+}
+std::string Spacing(const QTextBlockFormat& f) {
+    return "before " + std::to_string(int(f.topMargin())) + ", after " +
+           std::to_string(int(f.bottomMargin()));
+}
+std::string Direction(const QTextBlockFormat& f) {
+    return f.layoutDirection() == Qt::RightToLeft ? "right to left" : "as the desktop";
+}
 
 struct BlockCase {
     const char* name;
     std::string rtf;
     QString at;
-    std::function<bool(const QTextBlockFormat&)> holds;
+    std::function<std::string(const QTextBlockFormat&)> property;
+    std::string expected;
 };
 
 void PrintTo(const BlockCase& row, std::ostream* out) {
@@ -251,48 +298,26 @@ class RtfBlockFormatTest : public testing::TestWithParam<BlockCase> {};
 TEST_P(RtfBlockFormatTest, FormatsTheParagraph) {
     QTextDocument document;
     Load(GetParam().rtf, document);
-    EXPECT_TRUE(GetParam().holds(BlockFormatOf(document, GetParam().at)));
+    EXPECT_EQ(GetParam().property(BlockFormatOf(document, GetParam().at)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Snippets, RtfBlockFormatTest,
-    testing::Values(
-        BlockCase{"Centered", R"({\rtf1 \qc C\par})", u"C"_qs,
-                  [](const QTextBlockFormat& f) {
-                      return f.alignment() == Qt::AlignHCenter;
-                  }},
-        BlockCase{"RightAligned", R"({\rtf1 \qr R})", u"R"_qs,
-                  [](const QTextBlockFormat& f) {
-                      return f.alignment() == Qt::AlignTrailing;
-                  }},
-        BlockCase{"Justified", R"({\rtf1 \qj J\par})", u"J"_qs,
-                  [](const QTextBlockFormat& f) {
-                      return f.alignment() == Qt::AlignJustify;
-                  }},
-        BlockCase{"AlignmentAppliesAtParagraphEnd", R"({\rtf1 A\qc\par \pard B\par})", u"A"_qs,
-                  [](const QTextBlockFormat& f) {
-                      return f.alignment() == Qt::AlignHCenter;
-                  }},
-        BlockCase{"PardResets", R"({\rtf1 \qc A\par\pard B\par})", u"B"_qs,
-                  [](const QTextBlockFormat& f) {
-                      return f.alignment() == Qt::AlignLeading;
-                  }},
-        BlockCase{"IndentsInTwips", R"({\rtf1 \li720\ri360\fi-360 I\par})", u"I"_qs,
-                  [](const QTextBlockFormat& f) {
-                      return f.leftMargin() == 48 && f.rightMargin() == 24 && f.textIndent() == -24;
-                  }},
-        BlockCase{"SpaceBeforeAndAfter", R"({\rtf1 \sb240\sa120 S\par})", u"S"_qs,
-                  [](const QTextBlockFormat& f) {
-                      return f.topMargin() == 16 && f.bottomMargin() == 8;
-                  }},
-        BlockCase{"NegativeIndentKeptOnPage", R"({\rtf1\pard\fi-200\li-200 T\par})", u"T"_qs,
-                  [](const QTextBlockFormat& f) {
-                      return f.leftMargin() == 0 && f.textIndent() == 0;
-                  }},
-        BlockCase{"RightToLeft", R"({\rtf1 \rtlpar R\par})", u"R"_qs,
-                  [](const QTextBlockFormat& f) {
-                      return f.layoutDirection() == Qt::RightToLeft;
-                  }}),
+    testing::Values(BlockCase{"Centered", R"({\rtf1 \qc C\par})", u"C"_qs, Alignment, "centred"},
+                    BlockCase{"RightAligned", R"({\rtf1 \qr R})", u"R"_qs, Alignment, "to the end"},
+                    BlockCase{"Justified", R"({\rtf1 \qj J\par})", u"J"_qs, Alignment, "justified"},
+                    BlockCase{"AlignmentAppliesAtParagraphEnd", R"({\rtf1 A\qc\par \pard B\par})",
+                              u"A"_qs, Alignment, "centred"},
+                    BlockCase{"PardResets", R"({\rtf1 \qc A\par\pard B\par})", u"B"_qs, Alignment,
+                              "to the start"},
+                    BlockCase{"IndentsInTwips", R"({\rtf1 \li720\ri360\fi-360 I\par})", u"I"_qs,
+                              Indents, "left 48, right 24, first line -24"},
+                    BlockCase{"SpaceBeforeAndAfter", R"({\rtf1 \sb240\sa120 S\par})", u"S"_qs,
+                              Spacing, "before 16, after 8"},
+                    BlockCase{"NegativeIndentKeptOnPage", R"({\rtf1\pard\fi-200\li-200 T\par})",
+                              u"T"_qs, Indents, "left 0, right 0, first line 0"},
+                    BlockCase{"RightToLeft", R"({\rtf1 \rtlpar R\par})", u"R"_qs, Direction,
+                              "right to left"}),
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
 // ---- Links
@@ -351,54 +376,6 @@ QByteArray Encoded(const char* format) {
     return bytes;
 }
 
-std::vector<QTextImageFormat> Images(const QTextDocument& document) {
-    std::vector<QTextImageFormat> images;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat()) {
-                images.push_back(it.fragment().charFormat().toImageFormat());
-            }
-        }
-    }
-    return images;
-}
-
-TEST(RtfPictureTest, PngFromHexIsShownAtItsGoalSize) {
-    QTextDocument document;
-    Load("{\\rtf1 a{\\pict\\pngblip\\picw20\\pich10\\picwgoal1500\\pichgoal750 " +
-             Hex(Encoded("PNG")) + "}b}",
-         document);
-    EXPECT_EQ(document.toPlainText(), u"a\uFFFCb"_qs);
-    const auto images = Images(document);
-    ASSERT_EQ(images.size(), 1u);
-    EXPECT_EQ(images[0].width(), 100);
-    EXPECT_EQ(images[0].height(), 50);
-    const QImage image =
-        document.resource(QTextDocument::ImageResource, QUrl(images[0].name())).value<QImage>();
-    EXPECT_EQ(image.size(), QSize(20, 10));
-}
-
-TEST(RtfPictureTest, JpegFromBinaryIsShownAtItsOwnSizeScaled) {
-    const QByteArray jpeg = Encoded("JPEG");
-    QTextDocument document;
-    Load("{\\rtf1 {\\pict\\jpegblip\\picscalex200\\picscaley50\\bin" + std::to_string(jpeg.size()) +
-             " " + jpeg.toStdString() + "}}",
-         document);
-    const auto images = Images(document);
-    ASSERT_EQ(images.size(), 1u);
-    EXPECT_EQ(images[0].width(), 40);
-    EXPECT_EQ(images[0].height(), 5);
-}
-
-TEST(RtfPictureTest, MetafilesAndDamagedPicturesAreLeftOutCleanly) {
-    QTextDocument document;
-    Load("{\\rtf1 a{\\pict\\wmetafile8 0100090000}b{\\pict\\pngblip 89504e47}c"
-         "{\\*\\shppict{\\pict\\pngblip " +
-             Hex(Encoded("PNG")) + "}}{\\nonshppict{\\pict\\wmetafile8 01}}}",
-         document);
-    EXPECT_EQ(document.toPlainText(), u"abc\uFFFC"_qs);
-}
-
 // A PNG signature and a header chunk (with its checksum) claiming width x height pixels.
 QByteArray PngHeader(quint32 width, quint32 height) {
     QByteArray chunk("IHDR");
@@ -424,23 +401,89 @@ QByteArray PngHeader(quint32 width, quint32 height) {
     return png;
 }
 
-TEST(RtfPictureTest, HeaderClaimingEnormousSizeIsNotDecoded) {
-    QTextDocument document;
-    Load("{\\rtf1 a{\\pict\\pngblip " + Hex(PngHeader(1'000'000, 1'000'000)) + "}b}", document);
-    EXPECT_EQ(document.toPlainText(), u"ab"_qs);
-    EXPECT_TRUE(Images(document).empty());
+// A picture as the document shows it: the size it is drawn at, and the size of the image.
+struct Shown {
+    double width;
+    double height;
+    QSize image;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out) {
+    *out << shown.width << " x " << shown.height << " (image " << shown.image.width() << " x "
+         << shown.image.height() << ")";
 }
 
-TEST(RtfPictureTest, EnormousGoalSizeIsCapped) {
-    QTextDocument document;
-    Load("{\\rtf1 {\\pict\\pngblip\\picwgoal2147483647\\pichgoal-5\\picscalex99999 " +
-             Hex(Encoded("PNG")) + "}}",
-         document);
-    const auto images = Images(document);
-    ASSERT_EQ(images.size(), 1u);
-    EXPECT_LE(images[0].width(), 8192);
-    EXPECT_GE(images[0].height(), 1);
+std::vector<Shown> Pictures(const QTextDocument& document) {
+    std::vector<Shown> shown;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat format = it.fragment().charFormat().toImageFormat();
+                const QImage image =
+                    document.resource(QTextDocument::ImageResource, QUrl(format.name()))
+                        .value<QImage>();
+                shown.push_back({format.width(), format.height(), image.size()});
+            }
+        }
+    }
+    return shown;
 }
+
+struct PictureCase {
+    const char* name;
+    std::string rtf;
+    QString text; // U+FFFC where a picture stands
+    std::vector<Shown> pictures;
+};
+
+void PrintTo(const PictureCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RtfPictureTest : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(RtfPictureTest, ShowsThePicturesThatCanBeShownAtTheirSize) {
+    QTextDocument document;
+    Load(GetParam().rtf, document);
+    EXPECT_EQ(document.toPlainText(), GetParam().text);
+    EXPECT_EQ(Pictures(document), GetParam().pictures);
+}
+
+const QSize Drawn(20, 10); // the size of the pictures Encoded makes
+
+INSTANTIATE_TEST_SUITE_P(
+    Snippets, RtfPictureTest,
+    testing::Values(
+        PictureCase{"PngFromHexAtItsGoalSize",
+                    "{\\rtf1 a{\\pict\\pngblip\\picw20\\pich10\\picwgoal1500\\pichgoal750 " +
+                        Hex(Encoded("PNG")) + "}b}",
+                    u"a\uFFFCb"_qs,
+                    {{100, 50, Drawn}}},
+        PictureCase{"JpegFromBinaryAtItsOwnSizeScaled",
+                    "{\\rtf1 {\\pict\\jpegblip\\picscalex200\\picscaley50\\bin" +
+                        std::to_string(Encoded("JPEG").size()) + " " +
+                        Encoded("JPEG").toStdString() + "}}",
+                    u"\uFFFC"_qs,
+                    {{40, 5, Drawn}}},
+        // Width from the goal times the scale, capped; height from the picture, as its goal
+        // is no size.
+        PictureCase{"EnormousGoalSizeIsCapped",
+                    "{\\rtf1 {\\pict\\pngblip\\picwgoal2147483647\\pichgoal-5\\picscalex99999 " +
+                        Hex(Encoded("PNG")) + "}}",
+                    u"\uFFFC"_qs,
+                    {{double(MaxShownImageSide), 10, Drawn}}},
+        PictureCase{"HeaderClaimingEnormousSizeIsNotDecoded",
+                    "{\\rtf1 a{\\pict\\pngblip " + Hex(PngHeader(1'000'000, 1'000'000)) + "}b}",
+                    u"ab"_qs,
+                    {}},
+        PictureCase{"MetafilesAndDamagedPicturesAreLeftOut",
+                    "{\\rtf1 a{\\pict\\wmetafile8 0100090000}b{\\pict\\pngblip 89504e47}c"
+                    "{\\*\\shppict{\\pict\\pngblip " +
+                        Hex(Encoded("PNG")) + "}}{\\nonshppict{\\pict\\wmetafile8 01}}}",
+                    u"abc\uFFFC"_qs,
+                    {{20, 10, Drawn}}}),
+    [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 // ---- Tables
 
@@ -496,11 +539,28 @@ std::vector<QString> BlockTexts(const QTextDocument& document) {
     return texts;
 }
 
-TEST(RtfDisplayLimitTest, EnormousParagraphIsShownInPiecesWithItsWordsIntact) {
+QTextTable* FirstTable(const QTextDocument& document) {
+    return qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+}
+
+// The text of every cell of table, in reading order.
+QString TableText(QTextTable* table) {
+    QTextCursor cursor = table->firstCursorPosition();
+    cursor.setPosition(table->lastPosition(), QTextCursor::KeepAnchor);
+    return cursor.selection().toPlainText();
+}
+
+std::string Words(std::size_t length) {
     std::string words;
-    for (int i = 0; words.size() < 5 * MaxBlockCharacters; ++i) {
+    for (int i = 0; words.size() < length; ++i) {
         words += "word" + std::to_string(i) + " ";
     }
+    words.resize(length);
+    return words;
+}
+
+TEST(RtfDisplayLimitTest, EnormousParagraphIsShownInPiecesWithItsWordsIntact) {
+    const std::string words = Words(5 * MaxBlockCharacters) + " ";
     QTextDocument document;
     Load("{\\rtf1\\qc " + words + "\\par}", document);
     const std::vector<QString> blocks = BlockTexts(document);
@@ -562,49 +622,300 @@ TEST(RtfDisplayLimitTest, RunsInOneFormatAreMergedBeforeTheyReachQt) {
     EXPECT_EQ(fragments, 1);
 }
 
-TEST(RtfDisplayLimitTest, TablePastItsCellLimitGoesOnAsParagraphs) {
-    std::string rtf = "{\\rtf1 ";
-    const std::size_t rows = MaxTableBlocks + 20;
-    for (std::size_t i = 0; i < rows; ++i) {
-        rtf += "\\trowd\\cellx1000\\intbl r" + std::to_string(i) + "\\cell\\row ";
+// Qt shapes a character with all its marks as one, in time that grows with their square.
+TEST(RtfDisplayLimitTest, ACharacterWithTooManyMarksGoesOnInAFurtherBlock) {
+    const std::string marks = "\\u769?"; // U+0301, combining acute accent
+    std::string rtf = "{\\rtf1 a";
+    for (std::size_t i = 0; i < 3 * MaxClusterMarks; ++i) {
+        rtf += marks;
     }
     QTextDocument document;
-    const RtfLoadResult result = Load(rtf + "\\pard after}", document);
-    EXPECT_TRUE(result.tablesCut);
-    QTextTable* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+    Load(rtf + " b}", document);
+    const std::vector<QString> blocks = BlockTexts(document);
+    ASSERT_EQ(blocks.size(), 3u);
+    const QString marksOfOne(qsizetype(MaxClusterMarks), QChar(0x301));
+    EXPECT_EQ(blocks[0], u"a"_qs + marksOfOne);
+    EXPECT_EQ(blocks[1], marksOfOne);
+    EXPECT_EQ(blocks[2], marksOfOne + u" b"_qs);
+}
+
+// The RTF of a table of rows x cells, each cell holding text and its place, and what the cells
+// hold, one after the other.
+struct Table {
+    std::string rtf;
+    std::string text;
+};
+
+Table Rows(std::size_t rows, std::size_t cells, const std::string& text) {
+    Table table;
+    for (std::size_t row = 0; row < rows; ++row) {
+        table.rtf += "\\trowd";
+        for (std::size_t cell = 0; cell < cells; ++cell) {
+            table.rtf += "\\cellx" + std::to_string(150 * (cell + 1));
+        }
+        table.rtf += "\\intbl ";
+        for (std::size_t cell = 0; cell < cells; ++cell) {
+            const std::string content = text + std::to_string(row) + "." + std::to_string(cell);
+            table.rtf += content + " \\cell ";
+            table.text += content + " ";
+        }
+        table.rtf += "\\row\n";
+    }
+    return table;
+}
+
+Table OneCell(const std::string& content, const std::string& text) {
+    return {"\\trowd\\cellx5000\\intbl " + content + "\\cell\\row", text};
+}
+
+std::string Paragraphs(int count, bool asRtf) {
+    std::string paragraphs;
+    for (int i = 0; i < count; ++i) {
+        paragraphs += "paragraph " + std::to_string(i) + (asRtf ? "\\par " : " ");
+    }
+    return paragraphs;
+}
+
+// Text without its white space: what is left when only where lines break may differ.
+QString Squeezed(QString text) {
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Qt lays out a document that comes to some 20 million pixels in height for ever: a document
+// that high is shown up to a height Qt lays out, with the note that the rest is left out.
+struct HeightCase {
+    const char* name;
+    std::string paragraph; // repeated
+    int times;
+};
+
+void PrintTo(const HeightCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RtfHeightLimitTest : public testing::TestWithParam<HeightCase> {};
+
+TEST_P(RtfHeightLimitTest, ShowsADocumentUpToAHeightThatCanBeLaidOut) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < GetParam().times; ++i) {
+        rtf += GetParam().paragraph;
+    }
+    QTextDocument document;
+    EXPECT_TRUE(Load(rtf + "}", document).outcome.cutShort);
+    document.setTextWidth(418); // the welcome page's
+    const double height = document.documentLayout()->documentSize().height();
+    EXPECT_LT(height, MaxShownHeight);
+    EXPECT_GT(height, MaxShownHeight / 10) << "the estimate leaves out far more than it must";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RtfHeightLimitTest,
+                         testing::Values(HeightCase{"HugeFont", "{\\fs2000 s}\\par ", 20'000},
+                                         // Within the character limit, but each a line of its own.
+                                         HeightCase{"LineBreaks", "a\\line ", 700'000}),
+                         [](const testing::TestParamInfo<HeightCase>& info) {
+                             return info.param.name;
+                         });
+
+struct TableLimitCase {
+    const char* name;
+    Table table;
+};
+
+void PrintTo(const TableLimitCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RtfTableLimitTest : public testing::TestWithParam<TableLimitCase> {};
+
+// A table past its limit is shown as a table up to it, and the rest as paragraphs below, with
+// every word kept in its place.
+TEST_P(RtfTableLimitTest, GoesOnAsParagraphsPastItsLimit) {
+    QTextDocument document;
+    const WholeDocument whole =
+        Load("{\\rtf1 before\\par " + GetParam().table.rtf + "\\pard after}", document);
+    EXPECT_TRUE(whole.outcome.tablesCut);
+    QTextTable* table = FirstTable(document);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(std::size_t(table->rows()), MaxTableBlocks);
-    const QString text = document.toPlainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("\nr%1\n").arg(rows - 1))) << "every cell's text";
-    EXPECT_TRUE(text.endsWith(u"after"_qs));
+    EXPECT_EQ(document.rootFrame()->childFrames().size(), 1);
+    EXPECT_LE(std::size_t(TableText(table).size()), MaxTableCost);
+    EXPECT_EQ(Squeezed(document.toPlainText()),
+              Squeezed(QString::fromStdString("before " + GetParam().table.text + " after")));
+    EXPECT_TRUE(document.toPlainText().startsWith(u"before\n"));
+    EXPECT_TRUE(document.toPlainText().endsWith(u"after"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RtfTableLimitTest,
+    testing::Values(
+        TableLimitCase{"ManyRows", Rows(1'000, 1, "r")},
+        TableLimitCase{"ManyWideRows", Rows(40, 64, "c")},
+        // Text piled into a few cells: what counts is what the cells hold, not how many.
+        TableLimitCase{"LongCells", Rows(3, 8, std::string(4 * MaxBlockCharacters, 'x'))},
+        TableLimitCase{"ParagraphInACell",
+                       OneCell(Words(5 * MaxTableCost), Words(5 * MaxTableCost))},
+        TableLimitCase{"ParagraphsInACell",
+                       OneCell(Paragraphs(5'000, true), Paragraphs(5'000, false))}),
+    [](const testing::TestParamInfo<TableLimitCase>& info) { return info.param.name; });
+
+// Each table is a frame, and adding one costs time that grows with the frames before it.
+TEST(RtfDisplayLimitTest, TablesPastTheirLimitAreShownAsParagraphs) {
+    std::string rtf = "{\\rtf1 ";
+    for (std::size_t i = 0; i < MaxShownTables + 5; ++i) {
+        rtf +=
+            "\\trowd\\cellx1000\\intbl t" + std::to_string(i) + "\\cell\\row\\pard between\\par\n";
+    }
+    QTextDocument document;
+    EXPECT_TRUE(Load(rtf + "end}", document).outcome.tablesCut);
+    EXPECT_EQ(std::size_t(document.rootFrame()->childFrames().size()), MaxShownTables);
+    EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("\nt%1\n").arg(MaxShownTables + 4)));
+    EXPECT_TRUE(document.toPlainText().endsWith(u"end"));
+}
+
+// The part of a paragraph below a cut table keeps the paragraph's format.
+TEST(RtfDisplayLimitTest, AParagraphCutWithItsTableGoesOnBelowInItsFormat) {
+    QTextDocument document;
+    Load("{\\rtf1\\trowd\\cellx5000\\intbl\\qc " + Words(2 * MaxTableCost) + "\\cell\\row\\pard}",
+         document);
+    QTextTable* table = FirstTable(document);
+    ASSERT_NE(table, nullptr);
+    const QTextBlock below = document.findBlock(table->lastPosition() + 1);
+    ASSERT_TRUE(below.isValid());
+    EXPECT_FALSE(below.text().isEmpty());
+    EXPECT_EQ(below.blockFormat().alignment(), Qt::AlignHCenter);
 }
 
 TEST(RtfDisplayLimitTest, OrdinaryTableIsNotCut) {
     QTextDocument document;
-    EXPECT_FALSE(Load(R"({\rtf1\trowd\cellx100\intbl a\cell\row})", document).tablesCut);
+    EXPECT_FALSE(Load("{\\rtf1 " + Rows(20, 5, "cell").rtf + "}", document).outcome.tablesCut);
+    EXPECT_EQ(FirstTable(document)->rows(), 20);
 }
 
-// A paragraph begun in one part and ended in the next takes the format its end gives, though
-// the two parts number their formats alike.
-TEST(DocumentBuilderTest, ParagraphEndedInTheNextPartTakesItsFormat) {
+// ---- A document built in slices
+
+// Records rtf and builds it into document in slices of at most sliceCost each, as the view
+// does; calls each with the document after every slice.
+void BuildInSlices(const std::string& rtf, QTextDocument& document, std::size_t sliceCost,
+                   const std::function<void()>& each = {}) {
+    std::vector<StepBatch> batches;
+    DocumentRecorder recorder(QGuiApplication::palette().link(), [&batches](StepBatch&& batch) {
+        batches.push_back(std::move(batch));
+    });
+    rtf::ParseOptions options;
+    options.maxCharacters = MaxShownCharacters;
+    LoadOutcome outcome;
+    RecordFile(rtf, recorder, options, outcome);
+    document.setUndoRedoEnabled(false);
+    DocumentBuilder builder(&document);
+    for (StepBatch& batch : batches) {
+        builder.TakeFormats(batch);
+        std::size_t next = 0;
+        bool done = false;
+        while (!done) {
+            DocumentBuilder::Slice slice;
+            slice.cost = sliceCost;
+            done = builder.Apply(batch, next, slice);
+            if (each) {
+                each();
+            }
+        }
+    }
+}
+
+// What a document is, block by block: text, alignment and indent, and whether in a table.
+std::vector<std::string> Shape(const QTextDocument& document) {
+    std::vector<std::string> shape;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        shape.push_back(block.text().toStdString() + " | " + Alignment(format) + ", " +
+                        Indents(format) +
+                        (QTextCursor(block).currentTable() ? ", in a table" : ""));
+    }
+    return shape;
+}
+
+// Slices end anywhere: inside a table and a cell, between the pieces of a paragraph, and in the
+// middle of giving a long paragraph the format its end gives. The document is the same.
+TEST(DocumentBuilderTest, ADocumentBuiltInTheSmallestSlicesIsTheSameAsBuiltWhole) {
+    const std::string rtf =
+        "{\\rtf1 Before\\par " + Rows(3, 4, "cell").rtf + "\\pard " +
+        Words(3 * MaxBlockCharacters) + "\\qc\\li720\\par\\pard\\trowd\\cellx5000\\intbl " +
+        Words(2 * MaxTableCost) + "\\qr\\cell\\row\\pard {\\b bold} end\\qj\\par}";
+    QTextDocument whole;
+    Load(rtf, whole);
+    QTextDocument sliced;
+    BuildInSlices(rtf, sliced, 1);
+    EXPECT_EQ(Shape(sliced), Shape(whole));
+    EXPECT_EQ(sliced.toPlainText(), whole.toPlainText());
+}
+
+// A long paragraph whose end gives it another format than it began in (alignment, indents) is
+// given it a piece at a time: each piece is laid out anew, and all of them at once would hold
+// the window.
+TEST(DocumentBuilderTest, ALateFormatIsGivenToALongParagraphAPieceAtATime) {
+    const std::string rtf = "{\\rtf1 " + Words(10 * MaxBlockCharacters) + "\\qc\\par}";
+    QTextDocument document;
+    int centred = 0;
+    int most = 0;
+    BuildInSlices(rtf, document, SliceCost, [&] {
+        int now = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            now += block.blockFormat().alignment() == Qt::AlignHCenter ? 1 : 0;
+        }
+        most = std::max(most, now - centred);
+        centred = now;
+    });
+    EXPECT_EQ(centred, document.blockCount());
+    EXPECT_GE(centred, 10);
+    EXPECT_EQ(most, 1);
+}
+
+// A script the document has not shown yet makes Qt find and load a font for it: each comes in a
+// slice of its own.
+TEST(DocumentBuilderTest, EachScriptShownForTheFirstTimeHasASliceOfItsOwn) {
+    const std::string rtf =
+        "{\\rtf1 Latin \\u20013?\\u25991? \\u1575?\\u1604? \\u2361?\\u2367? \\u3652?\\u3607? "
+        "\\u1088?\\u1091? and Latin again}";
+    QTextDocument document;
+    QSet<QChar::Script> shown;
+    qsizetype before = 0;
+    BuildInSlices(rtf, document, SliceCost, [&] {
+        QSet<QChar::Script> added;
+        const QString text = document.toPlainText();
+        for (const QChar c : QStringView(text).mid(before)) {
+            if (c.script() != QChar::Script_Common && !shown.contains(c.script())) {
+                added.insert(c.script());
+            }
+        }
+        EXPECT_LE(added.size(), 1) << "new in one slice: " << text.mid(before).toStdString();
+        shown += added;
+        before = text.size();
+    });
+    EXPECT_EQ(shown.size(), 6) << "Latin, Han, Arabic, Devanagari, Thai and Cyrillic";
+    EXPECT_TRUE(document.toPlainText().endsWith(u"and Latin again"));
+}
+
+// A paragraph begun in one batch and ended in a later one takes the format its end gives: the
+// batches number their formats as one table.
+TEST(DocumentBuilderTest, ParagraphEndedInALaterBatchTakesItsFormat) {
     QTextDocument document;
     DocumentBuilder builder(&document);
     QTextBlockFormat left;
     left.setAlignment(Qt::AlignLeft);
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
-    DocumentPart first;
-    first.blockFormats = {left};
-    first.charFormats = {QTextCharFormat()};
+    StepBatch first;
+    first.newBlockFormats = {left};
+    first.newCharFormats = {QTextCharFormat()};
     first.text = u"text"_qs;
-    first.steps = {{DocumentStep::Kind::BeginParagraph, 0, 0, 0},
-                   {DocumentStep::Kind::Text, 0, 0, 4}};
-    DocumentPart second;
-    second.blockFormats = {centred};
-    second.steps = {{DocumentStep::Kind::EndParagraph, 0, 0, 0}};
-    for (const DocumentPart* part : {&first, &second}) {
+    first.steps = {{DocumentStep::Kind::BeginParagraph, 0, 0, 0, 0, 0, 0},
+                   {DocumentStep::Kind::Text, 0, 0, 0, 0, 4, 4}};
+    StepBatch second;
+    second.newBlockFormats = {centred};
+    second.steps = {{DocumentStep::Kind::EndParagraph, 0, 1, 0, 0, 0, 0}};
+    for (StepBatch* batch : {&first, &second}) {
+        builder.TakeFormats(*batch);
         std::size_t next = 0;
-        EXPECT_TRUE(builder.Apply(*part, next));
+        EXPECT_TRUE(builder.Apply(*batch, next));
     }
     EXPECT_EQ(document.begin().blockFormat().alignment(), Qt::AlignHCenter);
 }

@@ -1,6 +1,6 @@
 // Documents written by pandoc and LibreOffice show the text those programs export as plain
 // text, with their formatting, links and pictures.
-#include "platform/documentbuilder.h"
+#include "tests/support/wholedocument.h"
 #include "textcompare.h"
 
 #include <QFile>
@@ -57,7 +57,9 @@ class RtfFixtureTest : public testing::TestWithParam<FixtureCase> {
 protected:
     void SetUp() override {
         const QByteArray rtf = Fixture(GetParam().rtf);
-        result_ = LoadRtf(std::string_view(rtf.constData(), std::size_t(rtf.size())), &document_);
+        result_ = BuildWholeDocument(std::string_view(rtf.constData(), std::size_t(rtf.size())),
+                                     &document_)
+                      .parse;
     }
     QTextCharFormat FormatOf(const QString& text) {
         const QTextCursor found = document_.find(text);
@@ -113,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RtfFixtureColorTest, LibreOfficeColoursAndTable) {
     const QByteArray rtf = Fixture(u"libreoffice-welcome.rtf"_qs);
     QTextDocument document;
-    LoadRtf(std::string_view(rtf.constData(), std::size_t(rtf.size())), &document);
+    BuildWholeDocument(std::string_view(rtf.constData(), std::size_t(rtf.size())), &document);
     QTextCursor at(&document);
     at.setPosition(document.find(u"red"_qs).selectionStart() + 1);
     EXPECT_EQ(at.charFormat().foreground().color(), QColor(0xC0, 0x00, 0x00));

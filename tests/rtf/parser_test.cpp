@@ -123,16 +123,6 @@ TEST(RtfParserTest, CellsPastTheColumnLimitBecomeParagraphsOfTheLastCell) {
     EXPECT_EQ(sink.text, expected);
 }
 
-TEST(RtfParserTest, StopsAtTheCharacterLimitAndSaysSo) {
-    RecordingSink sink;
-    ParseOptions options;
-    options.maxCharacters = 5;
-    const ParseResult result = Parse(R"({\rtf1 abc\par defgh\par ij})", sink, options);
-    EXPECT_TRUE(result.cutShort);
-    EXPECT_EQ(sink.text, u"abc\nd");
-    EXPECT_EQ(sink.ends, 1);
-}
-
 TEST(RtfParserTest, StopsWhenCancelledAndStillEndsItsBlocks) {
     std::atomic<bool> cancelled{true};
     ParseOptions options;
@@ -144,13 +134,6 @@ TEST(RtfParserTest, StopsWhenCancelledAndStillEndsItsBlocks) {
     EXPECT_EQ(result.problem, Problem::None) << "a cancelled read is no damaged document";
     EXPECT_EQ(sink.ends, 1);
     EXPECT_EQ(sink.text.find(u"more"), std::u16string::npos);
-}
-
-TEST(RtfParserTest, DocumentThatFitsIsNotCutShort) {
-    RecordingSink sink;
-    ParseOptions options;
-    options.maxCharacters = 3;
-    EXPECT_FALSE(Parse(R"({\rtf1 abc})", sink, options).cutShort);
 }
 
 // ---- Hostile input: each must end, report what it met and never crash. A reader that is not
@@ -288,17 +271,53 @@ TEST(RtfPictureLimitTest, PictureOfTheLimitIsReportedAndOneBytePastItIsDropped) 
     }
 }
 
-TEST(RtfHostileInputTest, VeryLargeDocumentIsCutAtTheLimit) {
-    const std::string document =
-        "{\\rtf1 " + Repeat("Lorem ipsum dolor sit amet\\par ", 400'000) + "}";
+// ---- The character limit: the reader stops there, says so, and still ends what it began
+
+struct LimitCase {
+    const char* name;
+    std::function<std::string()> input;
+    std::size_t maxCharacters;
+    bool cutShort;
+    std::size_t characters; // reported, paragraph marks counting one each
+    std::u16string start;   // of the text reported
+};
+
+void PrintTo(const LimitCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RtfCharacterLimitTest : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(RtfCharacterLimitTest, ReportsUpToTheLimit) {
+    const LimitCase& c = GetParam();
     RecordingSink sink;
-    const ParseResult result = Parse(document, sink);
-    EXPECT_TRUE(result.cutShort);
-    EXPECT_EQ(result.characters, DefaultMaxShownCharacters);
-    EXPECT_EQ(sink.text.size(), DefaultMaxShownCharacters);
-    EXPECT_EQ(sink.text.substr(0, 27), u"Lorem ipsum dolor sit amet\n");
+    ParseOptions options;
+    options.maxCharacters = c.maxCharacters;
+    const ParseResult result = Parse(c.input(), sink, options);
+    EXPECT_EQ(result.cutShort, c.cutShort);
+    EXPECT_EQ(result.characters, c.characters);
+    EXPECT_EQ(sink.text.size(), c.characters);
+    EXPECT_EQ(sink.text.substr(0, c.start.size()), c.start);
     EXPECT_EQ(sink.ends, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RtfCharacterLimitTest,
+    testing::Values(
+        LimitCase{"StopsInAParagraph", Literal(R"({\rtf1 abc\par defgh\par ij})"), 5, true, 5,
+                  u"abc\nd"},
+        LimitCase{"DocumentThatFitsIsNotCutShort", Literal(R"({\rtf1 abc})"), 3, false, 3, u"abc"},
+        LimitCase{
+            "VeryLargeDocument",
+            [] { return "{\\rtf1 " + Repeat("Lorem ipsum dolor sit amet\\par ", 400'000) + "}"; },
+            1'500'000, true, 1'500'000, u"Lorem ipsum dolor sit amet\n"},
+        LimitCase{"NoLimitUnlessGiven",
+                  [] {
+                      return "{\\rtf1 " + Repeat("Lorem ipsum dolor sit amet\\par ", 100'000) +
+                             "end}";
+                  },
+                  ParseOptions{}.maxCharacters, false, 2'700'003, u"Lorem"}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace dapplex::rtf

@@ -1,9 +1,8 @@
 // The rich-text view: loading files, the outcome for files it cannot show, and links.
-#include "platform/documentbuilder.h"
-#include "platform/documentloader.h"
-#include "platform/richtextview.h"
-#include "rtf/limits.h"
+#include "document/displaylimits.h"
+#include "document/richtextview.h"
 #include "tests/support/heldfile.h"
+#include "tests/support/wholedocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +14,17 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
-#include <atomic>
-#include <condition_variable>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <vector>
 
 namespace dapplex {
 namespace {
 
+using testing_support::BuildWholeDocument;
 using testing_support::HeldFile;
 
 class RichTextViewTest : public testing::Test {
@@ -59,11 +58,43 @@ protected:
     RichTextView::LinkOpener previous_;
 };
 
-TEST_F(RichTextViewTest, ShowsAnRtfDocument) {
-    const QString path = Write(QStringLiteral("a.rtf"), R"({\rtf1 Hello {\b bold}\par World})");
-    EXPECT_EQ(Load(path), RichTextView::State::Shown);
-    EXPECT_EQ(view_.toPlainText(), QStringLiteral("Hello bold\nWorld"));
-    EXPECT_TRUE(view_.isReadOnly());
+struct ShownCase {
+    const char* name;
+    QByteArray file;
+    QString shown;
+};
+
+void PrintTo(const ShownCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RichTextViewShownTest : public RichTextViewTest,
+                              public testing::WithParamInterface<ShownCase> {};
+
+TEST_P(RichTextViewShownTest, ShowsTheFile) {
+    EXPECT_EQ(Load(Write(QStringLiteral("a.rtf"), GetParam().file)), RichTextView::State::Shown);
+    EXPECT_EQ(view_.toPlainText(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RichTextViewShownTest,
+    testing::Values(ShownCase{"RtfDocument", R"({\rtf1 Hello {\b bold}\par World})",
+                              QStringLiteral("Hello bold\nWorld")},
+                    ShownCase{"TextThatIsNotRtfAsPlainText", "Just <b>text</b>,\nnot RTF.",
+                              QStringLiteral("Just <b>text</b>,\nnot RTF.")}),
+    [](const testing::TestParamInfo<ShownCase>& info) { return info.param.name; });
+
+// Whatever the keyboard does in the view, the document stays as the file has it.
+TEST_F(RichTextViewTest, TypingChangesNothing) {
+    Load(Write(QStringLiteral("a.rtf"), R"({\rtf1 Hello})"));
+    view_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
+    QTest::keyClicks(&view_, QStringLiteral("typed"));
+    QTest::keyClick(&view_, Qt::Key_Backspace);
+    QTest::keyClick(&view_, Qt::Key_Delete);
+    QTest::keyClick(&view_, Qt::Key_Return);
+    QTest::keyClick(&view_, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view_.toPlainText(), QStringLiteral("Hello"));
 }
 
 TEST_F(RichTextViewTest, LoadingAgainReplacesTheContent) {
@@ -74,12 +105,6 @@ TEST_F(RichTextViewTest, LoadingAgainReplacesTheContent) {
     view_.LoadFile(Write(QStringLiteral("c.rtf"), R"({\rtf1 Third})"));
     Load(Write(QStringLiteral("d.rtf"), R"({\rtf1 Fourth})"));
     EXPECT_EQ(view_.toPlainText(), QStringLiteral("Fourth"));
-}
-
-TEST_F(RichTextViewTest, ShowsTextThatIsNotRtfAsPlainText) {
-    const QString path = Write(QStringLiteral("notes.rtf"), "Just <b>text</b>,\nnot RTF.");
-    EXPECT_EQ(Load(path), RichTextView::State::Shown);
-    EXPECT_EQ(view_.toPlainText(), QStringLiteral("Just <b>text</b>,\nnot RTF."));
 }
 
 // A text file long enough to arrive in many parts, some of its lines split across two.
@@ -121,15 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("does not exist")},
                     ProblemCase{"Empty", QStringLiteral("empty.rtf"), QStringLiteral("empty")},
                     ProblemCase{"Folder", QStringLiteral("folder.rtf"), QStringLiteral("folder")},
-                    // Opens, then fails to read (EIO), even for root.
+                    // Opens, then fails to read (EIO), even for root; the reason in the
+                    // words of the system's language setting.
                     ProblemCase{"OpensButCannotBeRead", QStringLiteral("/proc/self/mem"),
-                                QStringLiteral("Input/output error")}),
+                                QString::fromLocal8Bit(std::strerror(EIO))}),
     [](const testing::TestParamInfo<ProblemCase>& info) { return info.param.name; });
 
 TEST_F(RichTextViewTest, VeryLongDocumentIsShownInPartWithANote) {
     QByteArray rtf = "{\\rtf1 ";
     const QByteArray paragraph = "A line of a very long document.\\par ";
-    while (rtf.size() < qsizetype(rtf::DefaultMaxShownCharacters) * 2) {
+    while (rtf.size() < qsizetype(MaxShownCharacters) * 2) {
         rtf += paragraph;
     }
     rtf += "The end.}";
@@ -176,12 +202,18 @@ TEST_P(RichTextViewClickTest, OnlyAClickOnASafeLinkOpensIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
     EXPECT_TRUE(opened_.empty()) << "loading opens nothing";
 
-    const QTextCursor found = view_.document()->find(c.clicked);
+    QTextDocument* shown = view_.document();
+    const QString text = view_.toPlainText();
+    const QTextCursor found = shown->find(c.clicked);
     ASSERT_FALSE(found.isNull()) << c.clicked.toStdString();
-    QTextCursor middle(view_.document());
+    QTextCursor middle(shown);
     middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
     QTest::mouseClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier,
                       view_.cursorRect(middle).center());
+    // The view never goes to a link itself (a browser would load it in place of the document).
+    EXPECT_EQ(view_.document(), shown);
+    EXPECT_EQ(view_.toPlainText(), text);
+    EXPECT_TRUE(view_.source().isEmpty()) << view_.source().toString().toStdString();
 
     if (c.opened.isEmpty()) {
         EXPECT_TRUE(opened_.empty()) << opened_.front().toString().toStdString();
@@ -242,12 +274,33 @@ TEST_F(RichTextViewTest, AnswersWhileADocumentIsStillBeingReadAndSaysTheRestIsCo
     EXPECT_FALSE(note->isVisible());
 }
 
-TEST(RichTextViewLoadTest, ClosingWhileADocumentIsReadStopsTheReadAndEndsAtOnce) {
+TEST(RichTextViewLoadTest, ClosingWhileADocumentIsReadStopsTheRead) {
     HeldFile file("{\\rtf1 Never shown}");
     auto view = std::make_unique<RichTextView>();
     view->LoadFile(QStringLiteral("held.rtf"));
-    view.reset(); // cancels the held read and waits for its thread
-    EXPECT_TRUE(file.SawCancel());
+    view.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&file] { return file.SawCancel(); }, 60'000));
+}
+
+// A read stuck in the system (a stalled device) takes no notice of the cancel: closing, or
+// loading another document, must let go of it all the same. Waiting for its thread would hold
+// this test until its time limit.
+TEST(RichTextViewLoadTest, ClosingOrReloadingDuringAStuckReadLetsGoAtOnce) {
+    {
+        HeldFile stuck("{\\rtf1 Never shown}", {}, HeldFile::Cancel::Ignored);
+        auto view = std::make_unique<RichTextView>();
+        view->LoadFile(QStringLiteral("stuck.rtf"));
+        view.reset();
+    } // the read returns only now, and its thread finishes alone
+    HeldFile stuck("{\\rtf1 Never shown}", {}, HeldFile::Cancel::Ignored);
+    RichTextView view;
+    view.LoadFile(QStringLiteral("stuck.rtf"));
+    HeldFile next("{\\rtf1 Shown instead}");
+    view.LoadFile(QStringLiteral("next.rtf"));
+    next.Release();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&view] { return view.LoadState() != RichTextView::State::Loading; }, 60'000));
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("Shown instead"));
 }
 
 TEST_F(RichTextViewTest, DocumentThatFailsPartWayShowsWhatWasReadAndWhy) {
@@ -281,14 +334,9 @@ TEST_F(RichTextViewTest, DocumentArrivingInPartsReadsAsOneBuiltAtOnce) {
     EXPECT_EQ(view_.textCursor().position(), 0) << "the caret stays where reading begins";
     EXPECT_FALSE(view_.textCursor().hasSelection());
     QTextDocument whole;
-    LoadRtf(std::string_view(rtf.constData(), std::size_t(rtf.size())), &whole);
+    BuildWholeDocument(std::string_view(rtf.constData(), std::size_t(rtf.size())), &whole);
     EXPECT_EQ(view_.toPlainText(), whole.toPlainText());
     EXPECT_EQ(view_.document()->blockCount(), whole.blockCount());
-}
-
-TEST_F(RichTextViewTest, DoesNotFollowLinksItself) {
-    EXPECT_FALSE(view_.openLinks());
-    EXPECT_FALSE(view_.openExternalLinks());
 }
 
 } // namespace

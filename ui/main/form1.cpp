@@ -2,12 +2,12 @@
 
 #include "core/bodytag.h"
 #include "core/colors.h"
+#include "document/richtextview.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/controlcolor.h"
 #include "platform/fixedpalette.h"
 #include "platform/messagebox.h"
-#include "platform/richtextview.h"
 #include "platform/twips.h"
 #include "platform/windowicon.h"
 #include "ui/main/colorlistbox.h"

@@ -12,6 +12,7 @@
 #include <QTextCharFormat>
 #include <QTextImageFormat>
 #include <QTextTableFormat>
+#include <atomic>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -32,12 +33,14 @@ QTextBlockFormat ToBlockFormat(const rtf::ParagraphFormat& format);
 QTextTableFormat ToTableFormat(const rtf::RowFormat& row);
 
 // A picture decoded, with the size to show it at, or nothing when it is damaged or claims more
-// pixels than pixelsLeft (which it then takes its pixels from).
+// pixels than pixelsLeft (which it then takes its pixels from). Decoding stops early, with
+// nothing, once cancelled is set.
 struct DecodedPicture {
     QImage image;
     double width = 0;
     double height = 0;
 };
-std::optional<DecodedPicture> DecodePicture(const rtf::Picture& picture, qint64& pixelsLeft);
+std::optional<DecodedPicture> DecodePicture(const rtf::Picture& picture, qint64& pixelsLeft,
+                                            const std::atomic<bool>* cancelled = nullptr);
 
 } // namespace dapplex

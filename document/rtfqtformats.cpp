@@ -1,7 +1,7 @@
-#include "platform/rtfqtformats.h"
+#include "document/rtfqtformats.h"
 
-#include "platform/displaylimits.h"
-#include "platform/linkpolicy.h"
+#include "document/displaylimits.h"
+#include "document/linkpolicy.h"
 #include "platform/twips.h"
 
 #include <QBuffer>
@@ -21,16 +21,50 @@ namespace dapplex {
 
 namespace {
 
-// Indents and spacing past this (in twips, about 11 m) are damage; keep them off the layout.
+// Sizes past this (in twips, about 11 m) are damage; keep them off the layout.
 constexpr int MaxLength = 16 * 1024 * 1024;
 
 int Pixels(int twips) {
     return TwipsToPixels(std::clamp(twips, -MaxLength, MaxLength));
 }
 
+// Indents, spacing and column widths longer than a page (22 inches, the longest paper a word
+// processor offers) are damage too, and would only stretch the layout.
+constexpr int MaxPageLength = 22 * 1440;
+
+int PagePixels(long long twips) {
+    return TwipsToPixels(int(std::clamp<long long>(twips, -MaxPageLength, MaxPageLength)));
+}
+
+// The largest font a word processor offers, in points; larger sizes are damage.
+constexpr double MaxFontPoints = 1638;
+
 QColor ToQColor(const rtf::Color& color) {
     return {color.red, color.green, color.blue};
 }
+
+// A picture's bytes as a decoder reads them: a piece at a time, and nothing more once the load
+// is cancelled, which makes the decoder give up: decoding a picture bomb takes a large part of
+// a second.
+class CancellableBuffer : public QBuffer {
+public:
+    CancellableBuffer(QByteArray* bytes, const std::atomic<bool>* cancelled)
+        : QBuffer(bytes)
+        , cancelled_(cancelled) {}
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (cancelled_ != nullptr && cancelled_->load(std::memory_order_relaxed)) {
+            return -1;
+        }
+        return QBuffer::readData(data, std::min(maxSize, PieceBytes));
+    }
+
+private:
+    // Each piece a decoder reads turns into at most a few milliseconds of decoding.
+    static constexpr qint64 PieceBytes = 16 * 1024;
+    const std::atomic<bool>* cancelled_;
+};
 
 } // namespace
 
@@ -88,7 +122,7 @@ QTextCharFormat ToCharFormat(const rtf::CharFormat& format, std::u16string_view 
         qt.setFontCapitalization(QFont::AllUppercase);
         break;
     }
-    qt.setFontPointSize(format.sizeHalfPoints / 2.0);
+    qt.setFontPointSize(std::clamp(format.sizeHalfPoints / 2.0, 1.0, MaxFontPoints));
     if (const auto it = fontFamilies.find(format.font); it != fontFamilies.end()) {
         qt.setFontFamilies(QStringList{it->second});
     }
@@ -137,8 +171,8 @@ QTextBlockFormat ToBlockFormat(const rtf::ParagraphFormat& format) {
     }
     // Qt measures the first-line indent from the left margin, as RTF does; neither may push
     // text left of the page.
-    const int left = std::max(0, Pixels(format.leftIndent));
-    const int first = std::max(-left, Pixels(format.firstLineIndent));
+    const int left = std::max(0, PagePixels(format.leftIndent));
+    const int first = std::max(-left, PagePixels(format.firstLineIndent));
     block.setLeftMargin(left);
     block.setTextIndent(first);
     if (first < 0) {
@@ -146,9 +180,9 @@ QTextBlockFormat ToBlockFormat(const rtf::ParagraphFormat& format) {
         // of the following lines begins.
         block.setTabPositions({QTextOption::Tab(left, QTextOption::LeftTab)});
     }
-    block.setRightMargin(std::max(0, Pixels(format.rightIndent)));
-    block.setTopMargin(std::max(0, Pixels(format.spaceBefore)));
-    block.setBottomMargin(std::max(0, Pixels(format.spaceAfter)));
+    block.setRightMargin(std::max(0, PagePixels(format.rightIndent)));
+    block.setTopMargin(std::max(0, PagePixels(format.spaceBefore)));
+    block.setBottomMargin(std::max(0, PagePixels(format.spaceAfter)));
     return block;
 }
 
@@ -162,7 +196,8 @@ QTextTableFormat ToTableFormat(const rtf::RowFormat& row) {
     std::vector<QTextLength> widths;
     int previous = row.leftEdge;
     for (const int edge : row.cellRightEdges) {
-        widths.emplace_back(QTextLength::FixedLength, std::max(8, Pixels(edge - previous)));
+        widths.emplace_back(QTextLength::FixedLength,
+                            std::max(8, PagePixels(std::max(0LL, 0LL + edge - previous))));
         previous = edge;
     }
     if (!widths.empty()) {
@@ -171,9 +206,10 @@ QTextTableFormat ToTableFormat(const rtf::RowFormat& row) {
     return format;
 }
 
-std::optional<DecodedPicture> DecodePicture(const rtf::Picture& picture, qint64& pixelsLeft) {
+std::optional<DecodedPicture> DecodePicture(const rtf::Picture& picture, qint64& pixelsLeft,
+                                            const std::atomic<bool>* cancelled) {
     QByteArray data = QByteArray::fromRawData(picture.data.data(), qsizetype(picture.data.size()));
-    QBuffer buffer(&data);
+    CancellableBuffer buffer(&data, cancelled);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, picture.kind == rtf::PictureKind::Png ? "png" : "jpeg");
     const QSize claimed = reader.size();

@@ -1,15 +1,12 @@
 // A read-only, selectable, scrollable view of a rich-text (RTF) document, shown as a word
 // processor shows one: on white paper in the document's own colours, whatever the desktop's
-// palette. A document is read on a thread of its own and shown as it arrives, so the window
-// goes on answering however large or strange the document is.
+// palette. A document is read on a thread of its own and shown as it arrives (activeload.h), so
+// the window goes on answering however large or strange the document is.
 #pragma once
-
-#include "platform/documentparts.h"
 
 #include <QString>
 #include <QTextBrowser>
 #include <QTimer>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -19,9 +16,7 @@ class QUrl;
 
 namespace dapplex {
 
-class DocumentBuilder;
-class DocumentLoader;
-struct LoadOutcome;
+class ActiveLoad;
 
 class RichTextView : public QTextBrowser {
     Q_OBJECT
@@ -59,8 +54,7 @@ protected:
 
 private:
     void OnAnchorClicked(const QUrl& url);
-    void OnLoaderProgressed();
-    void PutPartsIntoDocument();
+    void PutNextSlice();
     void Complete();
     void ShowProblem(const QString& reason);
     void ShowDocument(QTextDocument* document);
@@ -72,14 +66,10 @@ private:
     QString path_;
     State state_ = State::Empty;
 
-    std::unique_ptr<DocumentLoader> loader_;
-    std::unique_ptr<DocumentBuilder> builder_;
-    std::deque<DocumentPart> parts_;       // arrived, not yet put into the document
-    std::size_t nextStep_ = 0;             // in parts_.front()
-    bool caretPlaced_ = false;             // the caret is back at the start after the first text
-    std::unique_ptr<LoadOutcome> outcome_; // once the loader is done, until its parts are in
-    QTimer pump_;                          // puts the next slice of parts into the document
-    QTimer noteDelay_;                     // a load still going on after it shows the note
+    std::unique_ptr<ActiveLoad> load_; // while a document arrives
+    bool caretPlaced_ = false;         // the caret is back at the start after the first text
+    QTimer pump_;                      // puts the next slice of the load into the document
+    QTimer noteDelay_;                 // a load still going on after it shows the note
     QLabel* loadingNote_ = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/linkpolicy.h"
+#include "document/linkpolicy.h"
 
 #include <QString>
 #include <QUrl>

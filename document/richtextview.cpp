@@ -1,19 +1,14 @@
-#include "platform/richtextview.h"
+#include "document/richtextview.h"
 
-#include "platform/displaylimits.h"
-#include "platform/documentbuilder.h"
-#include "platform/documentloader.h"
+#include "document/activeload.h"
+#include "document/linkpolicy.h"
+#include "document/richtextaccessible.h"
 #include "platform/fixedpalette.h"
-#include "platform/linkpolicy.h"
-#include "platform/richtextaccessible.h"
 
 #include <QAccessible>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPalette>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -23,11 +18,6 @@
 namespace dapplex {
 
 namespace {
-
-// How long the window's thread spends putting parts into the document before it answers the
-// user again (or SliceCharacters, whichever comes first): short enough that typing and clicks
-// never wait noticeably.
-constexpr int SliceMilliseconds = 8;
 
 // A document that takes longer than this to arrive gets a note saying the rest is coming; one
 // that arrives sooner is shown without any (the usual case, so nothing flickers).
@@ -79,7 +69,7 @@ RichTextView::RichTextView(QWidget* parent)
 
     pump_.setSingleShot(true);
     pump_.setInterval(0);
-    connect(&pump_, &QTimer::timeout, this, &RichTextView::PutPartsIntoDocument);
+    connect(&pump_, &QTimer::timeout, this, &RichTextView::PutNextSlice);
     noteDelay_.setSingleShot(true);
     noteDelay_.setInterval(LoadingNoteDelayMilliseconds);
     connect(&noteDelay_, &QTimer::timeout, this, [this] {
@@ -97,9 +87,9 @@ RichTextView::RichTextView(QWidget* parent)
     loadingNote_->hide();
 }
 
-// The loader goes first: its thread stops and is waited for before anything it reports to dies.
+// The load goes first, before the document it puts things into.
 RichTextView::~RichTextView() {
-    loader_.reset();
+    load_.reset();
 }
 
 RichTextView::LinkOpener RichTextView::SetLinkOpener(LinkOpener opener) {
@@ -122,11 +112,9 @@ void RichTextView::OnAnchorClicked(const QUrl& url) {
 // ---- Loading
 
 void RichTextView::LoadFile(const QString& path) {
-    loader_.reset();
+    // The load before, if one is still going on, is cancelled and left to end alone.
+    load_.reset();
     pump_.stop();
-    parts_.clear();
-    nextStep_ = 0;
-    outcome_.reset();
     path_ = path;
 
     auto* document = new QTextDocument(this);
@@ -134,75 +122,43 @@ void RichTextView::LoadFile(const QString& path) {
     document->setUndoRedoEnabled(false);
     ShowDocument(document);
     caretPlaced_ = false;
-    builder_ = std::make_unique<DocumentBuilder>(document);
     SetState(State::Loading);
     noteDelay_.start();
 
-    loader_ = std::make_unique<DocumentLoader>(path, palette().link(), this);
-    connect(loader_.get(), &DocumentLoader::progressed, this, &RichTextView::OnLoaderProgressed);
+    load_ = std::make_unique<ActiveLoad>(path, document, palette().link());
+    connect(load_.get(), &ActiveLoad::arrived, this, [this] {
+        if (!pump_.isActive()) {
+            pump_.start();
+        }
+    });
 }
 
-void RichTextView::OnLoaderProgressed() {
-    if (!loader_) {
+// One slice of the load: short, so that the window answers the user between two.
+void RichTextView::PutNextSlice() {
+    if (!load_) {
         return;
     }
-    DocumentLoader::Progress progress = loader_->Take();
-    for (DocumentPart& part : progress.parts) {
-        parts_.push_back(std::move(part));
-    }
-    if (progress.finished) {
-        outcome_ = std::make_unique<LoadOutcome>(progress.outcome);
-    }
-    if (!pump_.isActive()) {
-        pump_.start();
-    }
-}
-
-// One slice of work for the window's thread: as many steps as fit in the slice, in one edit of
-// the document, so that it is laid out once for them all.
-void RichTextView::PutPartsIntoDocument() {
-    DocumentBuilder::Slice slice;
-    slice.deadline = QDeadlineTimer(SliceMilliseconds);
-    slice.characters = SliceCharacters;
-    slice.charactersPerRun = SliceRunCharacters;
-    slice.endsAfterTable = true;
-    {
-        // Only the document's layout hears of this slice: its many small changes are not each
-        // announced (see SetState).
-        const QSignalBlocker quiet(shown_);
-        QTextCursor edit(shown_);
-        edit.beginEditBlock();
-        while (!parts_.empty() && !slice.over) {
-            if (builder_->Apply(parts_.front(), nextStep_, slice)) {
-                parts_.pop_front();
-                nextStep_ = 0;
-            }
-        }
-        edit.endEditBlock();
-    }
+    const bool more = load_->PutNextSlice();
     // The first text pushed the caret to its end; it goes back to the start, where a reader
     // (or a screen reader) begins, and the text that follows arrives behind it.
     if (!caretPlaced_ && shown_->characterCount() > 1) {
         setTextCursor(QTextCursor(shown_));
         caretPlaced_ = true;
     }
-    if (!parts_.empty()) {
+    if (more) {
         pump_.start();
-    } else if (outcome_) {
+    } else if (load_->IsComplete()) {
         Complete();
     }
 }
 
 void RichTextView::Complete() {
-    // The loader's thread is done, so waiting for it costs nothing.
-    loader_.reset();
-    builder_.reset();
+    const LoadOutcome done = load_->Outcome();
+    load_.reset();
     noteDelay_.stop();
     loadingNote_->hide();
-    const LoadOutcome done = std::move(*outcome_);
-    outcome_.reset();
-    if (!done.unreadable.isEmpty()) {
-        ShowProblem(done.unreadable);
+    if (!done.failure.isEmpty()) {
+        ShowProblem(done.failure);
     } else {
         if (done.cutShort) {
             AppendNote(shown_, tr("This document is too long to show in full; only its beginning "

@@ -9,14 +9,15 @@
 #include <QAccessibleWidget>
 
 class QTextBlock;
-class QTextBrowser;
 class QTextDocument;
 
 namespace dapplex {
 
+class RichTextView;
+
 class RichTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit RichTextAccessible(QTextBrowser* view);
+    explicit RichTextAccessible(RichTextView* view);
 
     // For QAccessible::installFactory: the interface of a RichTextView.
     static QAccessibleInterface* Create(const QString& className, QObject* object);
@@ -48,7 +49,7 @@ public:
     using QAccessibleWidget::text;
 
 private:
-    QTextBrowser* View() const;
+    RichTextView* View() const;
     QTextDocument* Document() const;
     // The range, in document offsets, of the unit of boundaryType that holds offset.
     std::pair<int, int> UnitAt(int offset, QAccessible::TextBoundaryType boundaryType) const;

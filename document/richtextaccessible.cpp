@@ -1,12 +1,11 @@
-#include "platform/richtextaccessible.h"
+#include "document/richtextaccessible.h"
 
-#include "platform/richtextview.h"
+#include "document/richtextview.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
-#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -18,15 +17,12 @@ namespace dapplex {
 
 namespace {
 
-// What a character of the document reads as: a line end for each kind of boundary Qt marks
-// with a character (paragraphs, line breaks, table cells), a space for a picture (it has
-// nothing to say) and for a no-break space, as plain text gives them.
+// What a character of a block's text reads as: a line end for a line break (a block's text
+// holds no other boundary: paragraphs and table cells are blocks of their own), a space for a
+// picture (it has nothing to say) and for a no-break space, as plain text gives them.
 QChar Readable(QChar c) {
     switch (c.unicode()) {
-    case 0x2029: // paragraph separator
     case 0x2028: // line separator
-    case 0xFDD0: // beginning of a frame (a table cell)
-    case 0xFDD1: // end of a frame
         return u'\n';
     case 0xFFFC: // a picture
     case 0x00A0:
@@ -57,17 +53,17 @@ QString AccessibleBlockText(const QTextBlock& block) {
     return text;
 }
 
-RichTextAccessible::RichTextAccessible(QTextBrowser* view)
+RichTextAccessible::RichTextAccessible(RichTextView* view)
     : QAccessibleWidget(view, QAccessible::Document) {}
 
-QAccessibleInterface* RichTextAccessible::Create(const QString& className, QObject* object) {
-    if (className == QLatin1String("dapplex::RichTextView") && object && object->isWidgetType())
-        return new RichTextAccessible(static_cast<QTextBrowser*>(object));
+QAccessibleInterface* RichTextAccessible::Create(const QString&, QObject* object) {
+    if (auto* view = qobject_cast<RichTextView*>(object))
+        return new RichTextAccessible(view);
     return nullptr;
 }
 
-QTextBrowser* RichTextAccessible::View() const {
-    return static_cast<QTextBrowser*>(widget());
+RichTextView* RichTextAccessible::View() const {
+    return static_cast<RichTextView*>(widget());
 }
 
 QTextDocument* RichTextAccessible::Document() const {
@@ -82,8 +78,7 @@ void* RichTextAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 QAccessible::State RichTextAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
-    if (const auto* view = qobject_cast<const RichTextView*>(widget()))
-        state.busy = view->LoadState() == RichTextView::State::Loading;
+    state.busy = View()->LoadState() == RichTextView::State::Loading;
     state.readOnly = true;
     state.multiLine = true;
     state.selectableText = true;
@@ -260,7 +255,7 @@ QString RichTextAccessible::textAfterOffset(int offset, QAccessible::TextBoundar
 // ---- Where the text is
 
 QRect RichTextAccessible::characterRect(int offset) const {
-    QTextBrowser* view = View();
+    RichTextView* view = View();
     QTextCursor cursor(Document());
     cursor.setPosition(std::clamp(offset, 0, characterCount()));
     QRect rect = view->cursorRect(cursor);
@@ -275,7 +270,7 @@ QRect RichTextAccessible::characterRect(int offset) const {
 }
 
 int RichTextAccessible::offsetAtPoint(const QPoint& point) const {
-    QTextBrowser* view = View();
+    RichTextView* view = View();
     const QPoint local = view->viewport()->mapFromGlobal(point);
     if (!view->viewport()->rect().contains(local))
         return -1;
@@ -283,7 +278,7 @@ int RichTextAccessible::offsetAtPoint(const QPoint& point) const {
 }
 
 void RichTextAccessible::scrollToSubstring(int startIndex, int endIndex) {
-    QTextBrowser* view = View();
+    RichTextView* view = View();
     QTextCursor cursor(Document());
     cursor.setPosition(std::clamp(endIndex, 0, characterCount()));
     const QRect last = view->cursorRect(cursor);

@@ -1,0 +1,57 @@
+#include "document/activeload.h"
+
+#include "document/displaylimits.h"
+
+#include <QMetaObject>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace dapplex {
+
+ActiveLoad::ActiveLoad(const QString& path, QTextDocument* document, const QBrush& linkBrush)
+    : document_(document)
+    , builder_(document) {
+    // The loader's thread calls this: it only asks for OnLoaderProgressed on the window's.
+    loader_.emplace(path, linkBrush, [this] {
+        QMetaObject::invokeMethod(this, &ActiveLoad::OnLoaderProgressed, Qt::QueuedConnection);
+    });
+}
+
+// The loader goes first: after it nothing calls back into this object.
+ActiveLoad::~ActiveLoad() {
+    loader_.reset();
+}
+
+void ActiveLoad::OnLoaderProgressed() {
+    DocumentLoader::Progress progress = loader_->Take();
+    for (StepBatch& batch : progress.batches) {
+        builder_.TakeFormats(batch);
+        pending_.push_back(std::move(batch));
+    }
+    if (progress.outcome) {
+        outcome_ = std::move(progress.outcome);
+    }
+    Q_EMIT arrived();
+}
+
+bool ActiveLoad::PutNextSlice() {
+    DocumentBuilder::Slice slice;
+    slice.deadline = QDeadlineTimer(SliceMilliseconds);
+    slice.cost = SliceCost;
+    // Only the document's layout hears of this slice: its many small changes are not each
+    // announced (see RichTextView::SetState).
+    const QSignalBlocker quiet(document_);
+    QTextCursor edit(document_);
+    edit.beginEditBlock();
+    while (!pending_.empty() && !slice.over) {
+        if (builder_.Apply(pending_.front(), nextStep_, slice)) {
+            pending_.pop_front();
+            nextStep_ = 0;
+        }
+    }
+    edit.endEditBlock();
+    return !pending_.empty();
+}
+
+} // namespace dapplex

@@ -1,0 +1,26 @@
+// A whole document built at once, through the recorder and the builder the view uses, for tests
+// and benchmarks that look at what a document becomes rather than at how it arrives.
+#pragma once
+
+#include "document/displaylimits.h"
+#include "document/loadoutcome.h"
+#include "rtf/parser.h"
+
+#include <cstddef>
+#include <string_view>
+
+class QTextDocument;
+
+namespace dapplex::testing_support {
+
+struct WholeDocument {
+    rtf::ParseResult parse; // parse.IsRtf() is false for bytes shown as plain text
+    LoadOutcome outcome;
+};
+
+// Replaces document's content with the document in bytes, as RTF or (when the bytes are not
+// RTF) as text, shown up to maxCharacters.
+WholeDocument BuildWholeDocument(std::string_view bytes, QTextDocument* document,
+                                 std::size_t maxCharacters = MaxShownCharacters);
+
+} // namespace dapplex::testing_support
