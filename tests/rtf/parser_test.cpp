@@ -2,6 +2,7 @@
 #include "rtf/parser.h"
 #include "tests/support/sinkprotocol.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -177,6 +178,47 @@ TEST_P(RtfHostileInputTest, EndsCleanly) {
     EXPECT_EQ(result.problem, GetParam().problem);
     EXPECT_EQ(sink.text, GetParam().text);
     EXPECT_EQ(sink.ends, GetParam().problem == Problem::NotRtf ? 0 : 1);
+}
+
+// Gives its bytes a few at a time, as a file read in small pieces would.
+class TrickleSource : public ByteSource {
+public:
+    TrickleSource(std::string bytes, std::size_t piece)
+        : bytes_(std::move(bytes))
+        , piece_(piece) {}
+    std::size_t Read(char* buffer, std::size_t size) override {
+        const std::size_t count = std::min({size, piece_, bytes_.size() - given_});
+        std::copy_n(bytes_.data() + given_, count, buffer);
+        given_ += count;
+        return count;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t piece_;
+    std::size_t given_ = 0;
+};
+
+TEST_P(RtfHostileInputTest, ReadsTheSameAPieceAtATime) {
+    const std::string input = GetParam().input();
+    if (GetParam().problem == Problem::NotRtf) {
+        // Only what looks like RTF is read from a source; the rest is shown as text.
+        EXPECT_FALSE(LooksLikeRtf(input));
+        return;
+    }
+    RecordingSink whole;
+    const ParseResult expected = Parse(input, whole);
+    TrickleSource source(input, 7);
+    RecordingSink pieces;
+    const ParseResult result = Parse(source, pieces);
+    EXPECT_EQ(result.problem, expected.problem);
+    EXPECT_EQ(result.problemOffset, expected.problemOffset);
+    EXPECT_EQ(result.characters, expected.characters);
+    EXPECT_EQ(pieces.text, whole.text);
+    EXPECT_EQ(pieces.images, whole.images);
+    EXPECT_EQ(pieces.imageBytes, whole.imageBytes);
+    EXPECT_EQ(pieces.rows, whole.rows);
+    EXPECT_EQ(pieces.ends, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
