@@ -1,8 +1,8 @@
 // The reader without Qt: what it reports to a sink, and how it comes through hostile input.
 #include "rtf/parser.h"
 #include "tests/support/sinkprotocol.h"
+#include "tests/support/tricklesource.h"
 
-#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -180,25 +180,6 @@ TEST_P(RtfHostileInputTest, EndsCleanly) {
     EXPECT_EQ(sink.ends, GetParam().problem == Problem::NotRtf ? 0 : 1);
 }
 
-// Gives its bytes a few at a time, as a file read in small pieces would.
-class TrickleSource : public ByteSource {
-public:
-    TrickleSource(std::string bytes, std::size_t piece)
-        : bytes_(std::move(bytes))
-        , piece_(piece) {}
-    std::size_t Read(char* buffer, std::size_t size) override {
-        const std::size_t count = std::min({size, piece_, bytes_.size() - given_});
-        std::copy_n(bytes_.data() + given_, count, buffer);
-        given_ += count;
-        return count;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t piece_;
-    std::size_t given_ = 0;
-};
-
 TEST_P(RtfHostileInputTest, ReadsTheSameAPieceAtATime) {
     const std::string input = GetParam().input();
     if (GetParam().problem == Problem::NotRtf) {
@@ -208,7 +189,7 @@ TEST_P(RtfHostileInputTest, ReadsTheSameAPieceAtATime) {
     }
     RecordingSink whole;
     const ParseResult expected = Parse(input, whole);
-    TrickleSource source(input, 7);
+    testing_support::TrickleSource source(input, 7);
     RecordingSink pieces;
     const ParseResult result = Parse(source, pieces);
     EXPECT_EQ(result.problem, expected.problem);

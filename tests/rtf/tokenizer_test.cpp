@@ -1,6 +1,6 @@
 #include "rtf/tokenizer.h"
+#include "tests/support/tricklesource.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -99,25 +99,6 @@ TEST(TokenizerTest, InvalidHexIsReportedAndReadPast) {
 
 // ---- Read a piece at a time
 
-// Gives its bytes a few at a time, as a file read in small pieces would.
-class TrickleSource : public ByteSource {
-public:
-    TrickleSource(std::string bytes, std::size_t piece)
-        : bytes_(std::move(bytes))
-        , piece_(piece) {}
-    std::size_t Read(char* buffer, std::size_t size) override {
-        const std::size_t count = std::min({size, piece_, bytes_.size() - given_});
-        std::copy_n(bytes_.data() + given_, count, buffer);
-        given_ += count;
-        return count;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t piece_;
-    std::size_t given_ = 0;
-};
-
 // The tokens, each as a line of text, with a run of text, and the data of one \bin, taken as
 // one token however many it came in.
 std::vector<std::string> Tokens(Tokenizer& tokens) {
@@ -166,7 +147,7 @@ TEST_P(TokenizerStreamTest, ReadsAPieceAtATimeAsAllAtOnce) {
     Tokenizer whole(GetParam().input);
     const std::vector<std::string> expected = Tokens(whole);
     for (const std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(64 * 1024)}) {
-        TrickleSource source(GetParam().input, piece);
+        testing_support::TrickleSource source(GetParam().input, piece);
         Tokenizer pieces(source);
         EXPECT_EQ(Tokens(pieces), expected) << "in pieces of " << piece;
     }
