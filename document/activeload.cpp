@@ -24,6 +24,16 @@ ActiveLoad::~ActiveLoad() {
 }
 
 void ActiveLoad::OnLoaderProgressed() {
+    TakeArrived();
+    Q_EMIT arrived();
+}
+
+// Takes what the loader has read, unless enough is still waiting to be put in: the reading
+// thread waits meanwhile, so that a document is never held both as batches and as built.
+void ActiveLoad::TakeArrived() {
+    if (pending_.size() >= MaxBatchesWaiting) {
+        return;
+    }
     DocumentLoader::Progress progress = loader_->Take();
     for (StepBatch& batch : progress.batches) {
         builder_.TakeFormats(batch);
@@ -32,7 +42,6 @@ void ActiveLoad::OnLoaderProgressed() {
     if (progress.outcome) {
         outcome_ = std::move(progress.outcome);
     }
-    Q_EMIT arrived();
 }
 
 bool ActiveLoad::PutNextSlice() {
@@ -51,6 +60,7 @@ bool ActiveLoad::PutNextSlice() {
         }
     }
     edit.endEditBlock();
+    TakeArrived();
     return !pending_.empty();
 }
 

@@ -40,6 +40,7 @@ Q_SIGNALS:
 
 private:
     void OnLoaderProgressed();
+    void TakeArrived();
 
     QTextDocument* document_;
     DocumentBuilder builder_;

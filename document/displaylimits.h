@@ -88,12 +88,13 @@ inline constexpr std::size_t MaxCellWordCharacters = 250;
 
 // ---- Pictures
 
-// A picture is decoded only when its header claims at most this many pixels (64 MB of image at
-// four bytes a pixel): a few bytes of PNG header can claim a size no memory holds.
-inline constexpr qint64 MaxImagePixels = 16LL * 1024 * 1024;
+// A picture is decoded only when its header claims at most this many pixels (16 MiB of image at
+// four bytes a pixel, a picture of 2,048 by 2,048): a few bytes of PNG header can claim a size
+// no memory holds.
+inline constexpr qint64 MaxImagePixels = 4LL * 1024 * 1024;
 
 // All pictures of one document together; past this, further pictures are left out.
-inline constexpr qint64 MaxDocumentImagePixels = 64LL * 1024 * 1024;
+inline constexpr qint64 MaxDocumentImagePixels = 8LL * 1024 * 1024;
 
 // Pictures are shown at most this wide or high (in pixels), whatever size the document asks for.
 inline constexpr int MaxShownImageSide = 8192;
@@ -123,12 +124,36 @@ inline constexpr double CharacterWidth = 0.6;
 inline constexpr double LineHeight = 1.3;
 inline constexpr double PixelsPerPoint = 96.0 / 72.0;
 
+// What the shown document may take of the program's memory, as counted from what it holds; the
+// rest is left out, with the note. Qt keeps each paragraph (each block) as an object of its own,
+// laid out, whatever its length: a million empty paragraphs take some 580 MB, which the limit
+// on characters does not stop. With this, the program stays within 128 MiB: it takes some
+// 32 MiB without a document, and reading one holds a few MiB more (a picture's data up to
+// rtf::MaxPictureBytes).
+inline constexpr std::size_t MaxShownBytes = 48 * 1024 * 1024;
+
+// What each thing shown takes, in bytes, as measured in the running program: a block (a
+// paragraph or a piece of one), laid out; a character; a change of format; a format first used
+// (in Qt's collection, and in the load's table that numbers it once: a link's is 1.5 KB); a
+// table and a cell. A picture takes its pixels, four bytes each.
+inline constexpr std::size_t BlockBytes = 600;
+inline constexpr std::size_t CharacterBytes = 4;
+inline constexpr std::size_t RunBytes = 45;
+inline constexpr std::size_t FormatBytes = 1'500;
+inline constexpr std::size_t TableBytes = 2'800;
+inline constexpr std::size_t CellBytes = 700;
+
 // Larger files are read only this far: no document needs this many bytes to reach
 // MaxShownCharacters unless it is mostly pictures.
 inline constexpr qint64 MaxFileBytes = 64LL * 1024 * 1024;
 
 // A file is read this many bytes at a time, looking between pieces whether the load was
-// cancelled: a piece takes a millisecond or so from a local disk.
-inline constexpr qint64 FilePieceBytes = 1024 * 1024;
+// cancelled: a piece takes a fraction of a millisecond from a local disk.
+inline constexpr qint64 FilePieceBytes = 256 * 1024;
+
+// The reading thread goes on only while at most this many batches of steps wait for the
+// window's thread (and as many more are being put in), so that a document is never held as
+// batches and as a built document at once.
+inline constexpr std::size_t MaxBatchesWaiting = 8;
 
 } // namespace dapplex

@@ -3,7 +3,6 @@
 #include "document/displaylimits.h"
 #include "document/documentrecorder.h"
 
-#include <QByteArray>
 #include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
@@ -20,13 +19,21 @@ namespace dapplex {
 struct LoadState {
     std::atomic<bool> cancelled{false};
     std::mutex mutex;
+    std::condition_variable taken; // the window's thread took batches, or the load was cancelled
     std::deque<StepBatch> batches;
     std::optional<LoadOutcome> outcome; // set once the thread is done
     std::function<void()> notify;       // empty once the loader has let go
     bool announced = false;             // a notification is on its way to the loader's thread
 
-    void Cancel() { cancelled = true; }
-    // Hands a batch, or the outcome, to the window's thread.
+    void Cancel() {
+        {
+            const std::lock_guard lock(mutex);
+            cancelled = true;
+        }
+        taken.notify_all();
+    }
+    // Hands a batch, or the outcome, to the window's thread; a batch only once few enough wait
+    // there, so that the reading thread never runs far ahead of what is shown.
     void Publish(StepBatch* batch, LoadOutcome* done);
 };
 
@@ -113,33 +120,54 @@ DocumentLoader::FileOpener& InstalledOpener() {
     return opener;
 }
 
-// Reads file, up to maxBytes, into one array sized by what the file says it holds.
-QByteArray ReadBytes(DocumentFile& file, qint64 maxBytes, const std::atomic<bool>& cancelled,
-                     LoadOutcome& outcome) {
-    QByteArray bytes;
-    if (file.Size() > 0) {
-        bytes.reserve(qsizetype(std::min(file.Size(), maxBytes)));
-    }
-    while (bytes.size() < maxBytes) {
-        const qint64 piece = std::min<qint64>(FilePieceBytes, maxBytes - bytes.size());
-        const qsizetype had = bytes.size();
-        bytes.resize(had + qsizetype(piece));
-        const qint64 read = file.Read(bytes.data() + had, piece, cancelled);
-        bytes.resize(had + qsizetype(std::max<qint64>(read, 0)));
+// The file as the reader reads it: a piece at a time, up to MaxFileBytes, looking whether the
+// load was cancelled between pieces. A failure to read ends it, and outcome says why.
+class FileSource final : public rtf::ByteSource {
+public:
+    // beforeRead runs before each read of the file, which may wait for a pipe's next bytes.
+    FileSource(DocumentFile& file, const std::atomic<bool>& cancelled, LoadOutcome& outcome,
+               std::function<void()> beforeRead)
+        : file_(file)
+        , cancelled_(cancelled)
+        , outcome_(outcome)
+        , beforeRead_(std::move(beforeRead)) {}
+
+    std::size_t Read(char* buffer, std::size_t size) override {
+        if (ended_ || cancelled_) {
+            return 0;
+        }
+        beforeRead_();
+        if (read_ >= MaxFileBytes) {
+            // At the limit: whether there is more. A pipe or a device is taken to have more, as
+            // asking it could mean waiting for bytes that come late or never.
+            char next = 0;
+            outcome_.cutShort = file_.Size() < 0 || file_.Read(&next, 1, cancelled_) > 0;
+            ended_ = true;
+            return 0;
+        }
+        const qint64 piece = std::min({qint64(size), MaxFileBytes - read_, FilePieceBytes});
+        const qint64 read = file_.Read(buffer, piece, cancelled_);
         if (read < 0) {
-            outcome.readError = file.Error();
-            return bytes;
+            outcome_.readError = file_.Error();
         }
-        if (read == 0) {
-            return bytes;
+        if (read <= 0) {
+            ended_ = true;
+            return 0;
         }
+        read_ += read;
+        return std::size_t(read);
     }
-    // At the limit: whether there is more. A pipe or a device is taken to have more, as asking
-    // it could mean waiting for bytes that come late or never.
-    char next = 0;
-    outcome.cutShort = file.Size() < 0 || file.Read(&next, 1, cancelled) > 0;
-    return bytes;
-}
+
+    qint64 BytesRead() const { return read_; }
+
+private:
+    DocumentFile& file_;
+    const std::atomic<bool>& cancelled_;
+    LoadOutcome& outcome_;
+    std::function<void()> beforeRead_;
+    qint64 read_ = 0;
+    bool ended_ = false;
+};
 
 // What a load's thread works with; it owns all of it.
 struct LoadTask {
@@ -158,24 +186,23 @@ void Run(const LoadTask& task) {
         state.Publish(nullptr, &outcome);
         return;
     }
-    const QByteArray bytes = ReadBytes(*opened.file, MaxFileBytes, state.cancelled, outcome);
-    if (state.cancelled) {
-        return;
-    }
-    if (bytes.isEmpty()) {
-        outcome.failure = outcome.readError.isEmpty() ? Tr("The file is empty.")
-                                                      : std::exchange(outcome.readError, {});
-        state.Publish(nullptr, &outcome);
-        return;
-    }
     DocumentRecorder recorder(
         task.linkBrush, [&state](StepBatch&& batch) { state.Publish(&batch, nullptr); },
         &state.cancelled);
+    // The file is read as it is parsed: no more of it is held than the piece being read, and
+    // what it has given is shown before the next piece is waited for.
+    FileSource source(*opened.file, state.cancelled, outcome, [&recorder] { recorder.Flush(); });
     rtf::ParseOptions options;
     options.maxCharacters = MaxShownCharacters;
     options.cancelled = &state.cancelled;
-    RecordFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), recorder, options,
-               outcome);
+    RecordFile(source, recorder, options, outcome);
+    if (state.cancelled) {
+        return;
+    }
+    if (source.BytesRead() == 0) {
+        outcome.failure = outcome.readError.isEmpty() ? Tr("The file is empty.")
+                                                      : std::exchange(outcome.readError, {});
+    }
     state.Publish(nullptr, &outcome);
 }
 
@@ -191,8 +218,12 @@ BlockingCall::~BlockingCall() {
 
 // Announces what is new unless an announcement is still on its way.
 void LoadState::Publish(StepBatch* batch, LoadOutcome* done) {
-    const std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     if (batch != nullptr) {
+        taken.wait(lock, [this] { return batches.size() < MaxBatchesWaiting || cancelled; });
+        if (cancelled) {
+            return; // nobody will show it
+        }
         batches.push_back(std::move(*batch));
     }
     if (done != nullptr) {
@@ -235,12 +266,15 @@ DocumentLoader::FileOpener DocumentLoader::SetFileOpener(FileOpener opener) {
 }
 
 DocumentLoader::Progress DocumentLoader::Take() {
-    const std::lock_guard lock(state_->mutex);
-    state_->announced = false;
     Progress progress;
-    progress.batches = std::move(state_->batches);
-    state_->batches.clear();
-    progress.outcome = state_->outcome;
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->announced = false;
+        progress.batches = std::move(state_->batches);
+        state_->batches.clear();
+        progress.outcome = state_->outcome;
+    }
+    state_->taken.notify_all();
     return progress;
 }
 

@@ -35,6 +35,7 @@ public:
     DocumentLoader& operator=(const DocumentLoader&) = delete;
 
     // The batches read since the last call, and once the thread is done, the load's outcome.
+    // The thread waits while MaxBatchesWaiting batches are untaken.
     struct Progress {
         std::deque<StepBatch> batches;
         std::optional<LoadOutcome> outcome;

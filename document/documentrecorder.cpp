@@ -3,9 +3,12 @@
 #include "document/displaylimits.h"
 #include "document/rtfqtformats.h"
 
+#include <QByteArrayView>
 #include <QChar>
+#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -21,6 +24,9 @@ namespace {
 // 40 ms), large enough that handing batches over costs nothing.
 constexpr std::size_t StepsPerBatch = 1024;
 constexpr qsizetype CharactersPerBatch = 8 * 1024;
+
+// A block, and a table row, is at least a line of the default size (12 points) high.
+constexpr double MinLineHeight = LineHeight * 12 * PixelsPerPoint;
 
 // A long paragraph is broken after a space within this many characters before its limit;
 // with no space there (one enormous word), right at the limit.
@@ -190,6 +196,7 @@ std::uint32_t DocumentRecorder::CharFormatNumber(const rtf::CharFormat& format,
     lastCharKey_ = CharKey{format, std::u16string(link), plain};
     const auto [entry, added] = charFormats_.try_emplace(lastCharKey_, charFormatCount_);
     if (added) {
+        Fits(0, FormatBytes); // the text in it is left out once the document is full
         const QTextCharFormat made =
             plain ? QTextCharFormat() : ToCharFormat(format, link, fontFamilies_, linkBrush_);
         fontOfFormat_.push_back(FontNumber(made));
@@ -230,6 +237,7 @@ std::uint32_t DocumentRecorder::FontNumber(const QTextCharFormat& format) {
 std::uint32_t DocumentRecorder::BlockFormatNumber(const rtf::ParagraphFormat& format) {
     const auto [entry, added] = blockFormats_.try_emplace(format, blockFormatCount_);
     if (added) {
+        Fits(0, FormatBytes);
         const QTextBlockFormat made = ToBlockFormat(format);
         const double indents =
             made.leftMargin() + made.rightMargin() + std::max(0.0, made.textIndent());
@@ -250,14 +258,15 @@ std::uint32_t DocumentRecorder::PlainBlockFormatNumber() {
     return std::uint32_t(plainBlockFormat_);
 }
 
-// Takes height from what is left of MaxShownHeight; once it does not fit, the document is
-// full, and the rest is left out.
-bool DocumentRecorder::Fits(double height) {
-    if (full_ || height > heightLeft_) {
+// Takes height and memory from what is left of MaxShownHeight and MaxShownBytes; once something
+// does not fit, the document is full, and the rest is left out.
+bool DocumentRecorder::Fits(double height, std::size_t bytes) {
+    if (full_ || height > heightLeft_ || bytes > bytesLeft_) {
         full_ = true;
         return false;
     }
     heightLeft_ -= height;
+    bytesLeft_ -= bytes;
     return true;
 }
 
@@ -284,7 +293,7 @@ void DocumentRecorder::AddPiece() {
 // A paragraph or a piece of one: a new block, with nothing in it yet to count, but at least a
 // line high.
 void DocumentRecorder::StartBlock(DocumentStep::Kind kind, std::uint32_t format) {
-    if (!Fits(geometryOfBlockFormat_[format].margins + LineHeight * 12 * PixelsPerPoint)) {
+    if (!Fits(geometryOfBlockFormat_[format].margins + MinLineHeight, BlockBytes)) {
         return;
     }
     Add(kind, BlockCost).format = format;
@@ -399,7 +408,7 @@ void DocumentRecorder::AddText(std::u16string_view text, std::uint32_t format) {
                                           : double(length) * CharacterWidth * pixels /
                                                 geometryOfBlockFormat_[paragraphFormat_].lineWidth);
         const double height = lines * LineHeight * pixels;
-        if (length > 0 && !Fits(height)) {
+        if (length > 0 && !Fits(height, length * CharacterBytes + (runCost > 0 ? RunBytes : 0))) {
             break;
         }
         if (length > 0) {
@@ -455,7 +464,7 @@ void DocumentRecorder::Image(const rtf::Picture& picture, const rtf::CharFormat&
         return;
     }
     std::optional<DecodedPicture> decoded = DecodePicture(picture, imagePixelsLeft_, cancelled_);
-    if (!decoded || !Fits(decoded->height)) {
+    if (!decoded || !Fits(decoded->height, std::size_t(decoded->image.sizeInBytes()))) {
         return;
     }
     DocumentImage image;
@@ -486,24 +495,40 @@ void DocumentRecorder::PlainText(QStringView text) {
     const std::uint32_t plain = CharFormatNumber({}, {}, true);
     std::size_t start = 0;
     while (!full_) {
+        if (!plainLineOpen_) {
+            StartBlock(DocumentStep::Kind::BeginParagraph, PlainBlockFormatNumber());
+            plainLineOpen_ = !full_;
+        }
         const std::size_t end = all.find(u'\n', start);
-        StartBlock(DocumentStep::Kind::BeginParagraph, PlainBlockFormatNumber());
         const std::u16string_view line = all.substr(
             start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
         if (!line.empty()) {
             AddText(line, plain);
         }
-        if (full_) {
-            break;
-        }
-        Add(DocumentStep::Kind::EndParagraph, 0).format = PlainBlockFormatNumber();
-        inParagraph_ = false;
         if (end == std::u16string_view::npos) {
-            break;
+            break; // the line goes on in the next piece
         }
+        EndPlainLine();
         start = end + 1;
         PublishIfFull();
     }
+}
+
+// The text file is over: its last line ends, empty if the file ended with a line end.
+void DocumentRecorder::EndPlainText() {
+    if (!plainLineOpen_ && !full_) {
+        StartBlock(DocumentStep::Kind::BeginParagraph, PlainBlockFormatNumber());
+        plainLineOpen_ = !full_;
+    }
+    EndPlainLine();
+}
+
+void DocumentRecorder::EndPlainLine() {
+    if (plainLineOpen_ && !full_) {
+        Add(DocumentStep::Kind::EndParagraph, 0).format = PlainBlockFormatNumber();
+        inParagraph_ = false;
+    }
+    plainLineOpen_ = false;
 }
 
 // ---- Tables
@@ -546,10 +571,10 @@ void DocumentRecorder::BeginTable() {
 void DocumentRecorder::BeginRow(const rtf::RowFormat& row) {
     const int columns = int(std::max<std::size_t>(1, row.cellRightEdges.size()));
     tableColumn_ = -1;
-    if (table_ == TableState::None || !Fits(LineHeight * 12 * PixelsPerPoint)) {
-        return;
-    }
     if (table_ == TableState::Begun) {
+        if (!Fits(MinLineHeight, TableBytes + columns * CellBytes)) {
+            return;
+        }
         DocumentStep& step = Add(DocumentStep::Kind::BeginTable, 0);
         step.index = std::uint32_t(batch_.tables.size());
         step.columns = std::uint16_t(columns);
@@ -562,13 +587,17 @@ void DocumentRecorder::BeginRow(const rtf::RowFormat& row) {
         tableColumns_ = columns;
         return;
     }
-    // A row has the table's columns, and makes the table wider when it has more.
-    const int wider = std::max(0, columns - tableColumns_);
-    const std::size_t cost = (tableColumns_ + wider * tableRows_) * CellCost;
-    if (table_ != TableState::Open || CutTableBefore(cost)) {
+    if (table_ != TableState::Open) {
         return;
     }
-    Add(DocumentStep::Kind::BeginRow, std::uint32_t(cost)).columns = std::uint16_t(columns);
+    // A row has the table's columns, and makes the table wider when it has more.
+    const int wider = std::max(0, columns - tableColumns_);
+    const std::size_t cells = tableColumns_ + wider * tableRows_;
+    if (CutTableBefore(cells * CellCost) || !Fits(MinLineHeight, cells * CellBytes)) {
+        return;
+    }
+    Add(DocumentStep::Kind::BeginRow, std::uint32_t(cells * CellCost)).columns =
+        std::uint16_t(columns);
     ++tableRows_;
     tableColumns_ += wider;
 }
@@ -579,10 +608,11 @@ void DocumentRecorder::BeginCell() {
     }
     // A cell past the row's columns adds a column to every row.
     const bool wider = tableColumn_ + 1 >= tableColumns_;
-    const std::size_t cost = wider ? tableRows_ * CellCost : 0;
-    if (CutTableBefore(cost)) {
+    const std::size_t cells = wider ? tableRows_ : 0;
+    if (CutTableBefore(cells * CellCost) || !Fits(0, cells * CellBytes)) {
         return;
     }
+    const std::size_t cost = cells * CellCost;
     Add(DocumentStep::Kind::BeginCell, std::uint32_t(cost));
     ++tableColumn_;
     tableColumns_ += wider ? 1 : 0;
@@ -596,21 +626,115 @@ void DocumentRecorder::EndTable() {
     PublishIfFull();
 }
 
-rtf::ParseResult RecordFile(std::string_view bytes, DocumentRecorder& recorder,
-                            const rtf::ParseOptions& options, LoadOutcome& outcome) {
-    rtf::ParseResult result = rtf::Parse(bytes, recorder, options);
-    bool cutShort = result.cutShort;
-    if (!result.IsRtf()) {
-        QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-        if (std::size_t(text.size()) > options.maxCharacters) {
-            text.truncate(qsizetype(options.maxCharacters));
+namespace {
+
+// Bytes looked at to tell RTF from text: enough for a byte order mark and blank lines.
+constexpr std::size_t PeekBytes = 4096;
+
+// The bytes already read from a source to look at them, then the rest of the source.
+class PeekedSource final : public rtf::ByteSource {
+public:
+    PeekedSource(std::string peeked, rtf::ByteSource& rest)
+        : peeked_(std::move(peeked))
+        , rest_(rest) {}
+    std::size_t Read(char* buffer, std::size_t size) override {
+        if (given_ < peeked_.size()) {
+            const std::size_t count = std::min(size, peeked_.size() - given_);
+            std::memcpy(buffer, peeked_.data() + given_, count);
+            given_ += count;
+            return count;
+        }
+        return rest_.Read(buffer, size);
+    }
+
+private:
+    std::string peeked_;
+    std::size_t given_ = 0;
+    rtf::ByteSource& rest_;
+};
+
+// A text file, decoded as UTF-8 a piece at a time, one paragraph a line.
+bool RecordText(rtf::ByteSource& source, DocumentRecorder& recorder, std::size_t maxCharacters) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    std::string piece(std::size_t(FilePieceBytes), '\0');
+    std::size_t characters = 0;
+    bool cutShort = false;
+    while (recorder.WantsMore() && !cutShort) {
+        const std::size_t read = source.Read(piece.data(), piece.size());
+        if (read == 0) {
+            break;
+        }
+        QString text = decoder.decode(QByteArrayView(piece.data(), qsizetype(read)));
+        if (characters + std::size_t(text.size()) > maxCharacters) {
+            text.truncate(qsizetype(maxCharacters - characters));
             cutShort = true;
         }
+        characters += std::size_t(text.size());
         recorder.PlainText(text);
+    }
+    recorder.EndPlainText();
+    return cutShort;
+}
+
+// Reads up to size bytes, as many reads as it takes.
+std::string ReadUpTo(rtf::ByteSource& source, std::size_t size) {
+    std::string bytes(size, '\0');
+    std::size_t have = 0;
+    while (have < size) {
+        const std::size_t read = source.Read(bytes.data() + have, size - have);
+        if (read == 0) {
+            break;
+        }
+        have += read;
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+class ViewSource final : public rtf::ByteSource {
+public:
+    explicit ViewSource(std::string_view bytes)
+        : bytes_(bytes) {}
+    std::size_t Read(char* buffer, std::size_t size) override {
+        const std::size_t count = std::min(size, bytes_.size());
+        std::memcpy(buffer, bytes_.data(), count);
+        bytes_.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+} // namespace
+
+rtf::ParseResult RecordFile(rtf::ByteSource& source, DocumentRecorder& recorder,
+                            const rtf::ParseOptions& options, LoadOutcome& outcome) {
+    std::string peeked = ReadUpTo(source, PeekBytes);
+    rtf::ParseResult result;
+    if (peeked.empty()) {
+        result.problem = rtf::Problem::NotRtf; // nothing to show at all
+        return result;
+    }
+    const bool rtf = rtf::LooksLikeRtf(peeked);
+    PeekedSource all(std::move(peeked), source);
+    bool cutShort = false;
+    if (rtf) {
+        result = rtf::Parse(all, recorder, options);
+        cutShort = result.cutShort;
+    } else {
+        result.problem = rtf::Problem::NotRtf;
+        cutShort = RecordText(all, recorder, options.maxCharacters);
     }
     recorder.Finish(outcome);
     outcome.cutShort = outcome.cutShort || cutShort;
     return result;
+}
+
+rtf::ParseResult RecordFile(std::string_view bytes, DocumentRecorder& recorder,
+                            const rtf::ParseOptions& options, LoadOutcome& outcome) {
+    ViewSource source(bytes);
+    return RecordFile(source, recorder, options, outcome);
 }
 
 } // namespace dapplex

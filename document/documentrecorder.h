@@ -10,6 +10,7 @@
 #include "document/stepbatch.h"
 #include "rtf/parser.h"
 #include "rtf/sink.h"
+#include "rtf/source.h"
 
 #include <QBrush>
 #include <QHash>
@@ -50,11 +51,18 @@ public:
     void Image(const rtf::Picture& picture, const rtf::CharFormat& format,
                std::u16string_view link) override;
     void EndDocument() override {}
-    // False once the document has reached the height the view shows (MaxShownHeight).
+    // False once the document has reached the height, or the memory, the view shows at most
+    // (MaxShownHeight, MaxShownBytes).
     bool WantsMore() const override { return !full_; }
 
-    // A document that is not RTF, as text: one paragraph a line, in the document's own font.
+    // A document that is not RTF, as text: one paragraph a line, in the document's own font. The
+    // text may come in pieces, a line going on from one to the next; EndPlainText ends the last.
     void PlainText(QStringView text);
+    void EndPlainText();
+
+    // Hands over what is held so far, as a batch: before a read that may wait, so that what
+    // has arrived is shown meanwhile.
+    void Flush() { Publish(); }
 
     // Hands over what is still held, as the last batch, and adds to outcome what the limits
     // left out.
@@ -89,9 +97,10 @@ private:
     std::uint32_t BlockFormatNumber(const rtf::ParagraphFormat& format);
     std::uint32_t PlainBlockFormatNumber();
     std::uint32_t FontNumber(const QTextCharFormat& format);
+    void EndPlainLine();
     bool CutTableBefore(std::size_t cost);
     void CutTable();
-    bool Fits(double height);
+    bool Fits(double height, std::size_t bytes);
     void PublishIfFull();
     void Publish();
 
@@ -110,7 +119,7 @@ private:
     std::uint32_t blockFormatCount_ = 0;
     std::int64_t plainBlockFormat_ = -1; // a text file's paragraphs have no format
 
-    // ---- How high the document comes, as estimated (displaylimits.h)
+    // ---- How high the document comes, and what memory it takes, as estimated (displaylimits.h)
     struct BlockGeometry {
         double lineWidth = EstimatedLineWidth; // what the indents leave of a line
         double margins = 0;                    // above and below each block
@@ -118,7 +127,8 @@ private:
     std::vector<BlockGeometry> geometryOfBlockFormat_; // by block format number
     std::vector<double> pixelsOfFormat_;               // font size, by character format number
     double heightLeft_ = MaxShownHeight;
-    bool full_ = false; // the rest of the document is left out
+    std::size_t bytesLeft_ = MaxShownBytes; // of the memory the shown document may take
+    bool full_ = false;                     // the rest of the document is left out
 
     // ---- Fonts and scripts used so far, which cost the window's thread most the first time
     QHash<QString, std::uint32_t> fonts_;     // by what makes a font engine
@@ -137,6 +147,7 @@ private:
     std::size_t clusterMarks_ = 0;   // the combining marks the block ends with
     std::size_t wordCharacters_ = 0; // the characters of the word it ends with
     bool inParagraph_ = false;
+    bool plainLineOpen_ = false;        // a text file's line, begun in a piece before
     std::uint32_t paragraphFormat_ = 0; // the format the open paragraph began in
 
     // ---- The table being filled
@@ -152,9 +163,12 @@ private:
     qint64 imagePixelsLeft_;
 };
 
-// Records bytes into recorder, up to options.maxCharacters: as RTF, or, when they are not RTF,
-// as UTF-8 text. Every batch has gone to the recorder's handler when it returns, and outcome
-// says what was left out. The reader's result says whether the bytes were RTF.
+// Records what source holds into recorder, up to options.maxCharacters, reading it a piece at a
+// time: as RTF, or, when it is not RTF, as UTF-8 text. Every batch has gone to the recorder's
+// handler when it returns, and outcome says what was left out. The reader's result says whether
+// the bytes were RTF; a source with no bytes at all records nothing.
+rtf::ParseResult RecordFile(rtf::ByteSource& source, DocumentRecorder& recorder,
+                            const rtf::ParseOptions& options, LoadOutcome& outcome);
 rtf::ParseResult RecordFile(std::string_view bytes, DocumentRecorder& recorder,
                             const rtf::ParseOptions& options, LoadOutcome& outcome);
 

@@ -26,7 +26,8 @@ constexpr std::size_t CancelCheckBytes = 256 * 1024;
 
 class Parser {
 public:
-    Parser(std::string_view input, Sink& sink, const ParseOptions& options)
+    template <typename Input>
+    Parser(Input& input, Sink& sink, const ParseOptions& options)
         : tokens_(input)
         , options_(options)
         , sink_(sink)
@@ -59,9 +60,10 @@ private:
     const Sink& sink_;
     bool sinkFull_ = false; // the sink said it had all it could take
     std::vector<GroupState> stack_;
-    std::size_t skipDepth_ = 0; // > 0 while inside a group whose content is ignored
-    bool ignorable_ = false;    // \* seen; the next word names an optional destination
-    int fallbackLeft_ = 0;      // \uc characters still to skip after a \u
+    std::size_t skipDepth_ = 0;     // > 0 while inside a group whose content is ignored
+    bool ignorable_ = false;        // \* seen; the next word names an optional destination
+    int fallbackLeft_ = 0;          // \uc characters still to skip after a \u
+    bool binaryIsFallback_ = false; // the \bin data being read stands for a \u's fallback
     int defaultFont_ = -1;
     ParagraphFormat finalParagraph_; // of the document's group, once it has closed
 
@@ -166,7 +168,12 @@ void Parser::OnToken(const Token& token) {
         break;
     }
     case TokenKind::Binary:
-        if (!ConsumeFallback()) {
+        // The data of one \bin is one character of fallback, or none, however many pieces it
+        // comes in.
+        if (!token.goesOn) {
+            binaryIsFallback_ = ConsumeFallback();
+        }
+        if (!binaryIsFallback_) {
             destinations_.OnBinary(Top(), token.text);
         }
         break;
@@ -417,6 +424,11 @@ ParseResult Parse(std::string_view input, Sink& sink, const ParseOptions& option
         return result;
     }
     Parser parser(input, sink, options);
+    return parser.Run();
+}
+
+ParseResult Parse(ByteSource& source, Sink& sink, const ParseOptions& options) {
+    Parser parser(source, sink, options);
     return parser.Run();
 }
 

@@ -5,6 +5,7 @@
 
 #include "rtf/limits.h"
 #include "rtf/sink.h"
+#include "rtf/source.h"
 
 #include <atomic>
 #include <cstddef>
@@ -48,5 +49,8 @@ struct ParseResult {
 bool LooksLikeRtf(std::string_view input);
 
 ParseResult Parse(std::string_view input, Sink& sink, const ParseOptions& options = {});
+// The same, reading source a piece at a time; its bytes should look like RTF (LooksLikeRtf of
+// their beginning).
+ParseResult Parse(ByteSource& source, Sink& sink, const ParseOptions& options = {});
 
 } // namespace dapplex::rtf

@@ -1,5 +1,7 @@
 #include "rtf/textrun.h"
 
+#include "rtf/limits.h"
+
 #include <algorithm>
 
 namespace dapplex::rtf {
@@ -58,9 +60,10 @@ void TextRun::Append(char16_t unit) {
     }
 }
 
-// A run never collects far past the budget: flushing cuts it there and stops the reader.
+// A run never collects far past the budget: flushing cuts it there and stops the reader. A long
+// run goes to the sink in pieces.
 void TextRun::CheckBudget() {
-    if (characters_ + text_.size() > maxCharacters_) {
+    if (characters_ + text_.size() > maxCharacters_ || text_.size() >= MaxRunCharacters) {
         Flush();
     }
 }

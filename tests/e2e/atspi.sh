@@ -18,7 +18,7 @@ trap 'exit 130' INT TERM HUP
 
 # Debian's own Python, which the AT-SPI bindings are installed for.
 python=/usr/bin/python3
-xsession_require xdotool dbus-run-session "$python" || exit 1
+xsession_require xdotool wmctrl dbus-run-session "$python" || exit 1
 "$python" -c 'import pyatspi' 2>/dev/null ||
     fail "the AT-SPI bindings are missing (scripts/install-deps.sh installs python3-pyatspi)"
 [ -x "$program" ] || fail "no program at $program"

@@ -95,12 +95,20 @@ def find(accessible, role, name):
     return None
 
 
-def activate_main_window():
-    window = subprocess.run(
+def main_window_id():
+    return subprocess.run(
         ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Dapplex 1\\.0$"],
         check=True, capture_output=True, text=True, timeout=WAIT_SECONDS).stdout.split()[0]
-    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True,
+
+
+def activate_main_window():
+    subprocess.run(["xdotool", "windowactivate", "--sync", main_window_id()], check=True,
                    timeout=WAIT_SECONDS)
+
+
+def close_main_window():
+    """Asks the window manager to close the main window, as a task bar's Close does."""
+    subprocess.run(["wmctrl", "-i", "-c", main_window_id()], check=True, timeout=WAIT_SECONDS)
 
 
 def key(name):

@@ -22,8 +22,8 @@ import time
 
 import pyatspi
 
-from atspi_session import (WAIT_SECONDS, activate_main_window, application, fail, find, key,
-                           pump_until, start, stop)
+from atspi_session import (WAIT_SECONDS, activate_main_window, application, close_main_window,
+                           fail, find, key, pump_until, start, stop)
 
 program = sys.argv[1]
 
@@ -141,8 +141,7 @@ try:
     app = start(staged)
     try:
         pump_until(welcome_document, "the welcome document frame of a pipe never written to")
-        activate_main_window()
-        key("alt+F4")  # the window manager's close
+        close_main_window()
         try:
             status = app.wait(timeout=WAIT_SECONDS)
         except subprocess.TimeoutExpired:

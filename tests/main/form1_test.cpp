@@ -361,6 +361,7 @@ TEST(Form1LoadTest, ExitDuringTheLoadEndsAtOnce) {
     auto form = std::make_unique<Form1>();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&welcome] { return welcome.Waiting(); }, 60'000));
     QTest::mouseClick(form->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     form.reset();

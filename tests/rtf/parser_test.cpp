@@ -1,6 +1,7 @@
 // The reader without Qt: what it reports to a sink, and how it comes through hostile input.
 #include "rtf/parser.h"
 #include "tests/support/sinkprotocol.h"
+#include "tests/support/tricklesource.h"
 
 #include <atomic>
 #include <functional>
@@ -177,6 +178,28 @@ TEST_P(RtfHostileInputTest, EndsCleanly) {
     EXPECT_EQ(result.problem, GetParam().problem);
     EXPECT_EQ(sink.text, GetParam().text);
     EXPECT_EQ(sink.ends, GetParam().problem == Problem::NotRtf ? 0 : 1);
+}
+
+TEST_P(RtfHostileInputTest, ReadsTheSameAPieceAtATime) {
+    const std::string input = GetParam().input();
+    if (GetParam().problem == Problem::NotRtf) {
+        // Only what looks like RTF is read from a source; the rest is shown as text.
+        EXPECT_FALSE(LooksLikeRtf(input));
+        return;
+    }
+    RecordingSink whole;
+    const ParseResult expected = Parse(input, whole);
+    testing_support::TrickleSource source(input, 7);
+    RecordingSink pieces;
+    const ParseResult result = Parse(source, pieces);
+    EXPECT_EQ(result.problem, expected.problem);
+    EXPECT_EQ(result.problemOffset, expected.problemOffset);
+    EXPECT_EQ(result.characters, expected.characters);
+    EXPECT_EQ(pieces.text, whole.text);
+    EXPECT_EQ(pieces.images, whole.images);
+    EXPECT_EQ(pieces.imageBytes, whole.imageBytes);
+    EXPECT_EQ(pieces.rows, whole.rows);
+    EXPECT_EQ(pieces.ends, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,10 +1,12 @@
 #include "rtf/tokenizer.h"
+#include "tests/support/tricklesource.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace dapplex::rtf {
 namespace {
@@ -94,6 +96,74 @@ TEST(TokenizerTest, InvalidHexIsReportedAndReadPast) {
     EXPECT_EQ(tokens.Problem(), TokenProblem::InvalidHex);
     EXPECT_EQ(tokens.ProblemOffset(), 0u);
 }
+
+// ---- Read a piece at a time
+
+// The tokens, each as a line of text, with a run of text, and the data of one \bin, taken as
+// one token however many it came in.
+std::vector<std::string> Tokens(Tokenizer& tokens) {
+    std::vector<std::string> lines;
+    TokenKind last = TokenKind::End;
+    std::string joined; // the text or data of the run going on
+    const auto finishRun = [&] {
+        if (last == TokenKind::Text || last == TokenKind::Binary) {
+            lines.push_back((last == TokenKind::Text ? "text " : "data ") + joined);
+        }
+        joined.clear();
+    };
+    for (Token token = tokens.Next(); token.kind != TokenKind::End; token = tokens.Next()) {
+        const bool goesOn = (token.kind == TokenKind::Text && last == TokenKind::Text) ||
+                            (token.kind == TokenKind::Binary && token.goesOn);
+        if (!goesOn) {
+            finishRun();
+        }
+        last = token.kind;
+        if (token.kind == TokenKind::Text || token.kind == TokenKind::Binary) {
+            joined += token.text;
+            continue;
+        }
+        lines.push_back(std::to_string(int(token.kind)) + " at " + std::to_string(token.offset) +
+                        ": " + std::string(token.text) + " " + std::to_string(int(token.symbol)) +
+                        " " + (token.hasParam ? std::to_string(token.param) : "-"));
+    }
+    finishRun();
+    lines.push_back("problem " + std::to_string(int(tokens.Problem())) + " at " +
+                    std::to_string(tokens.ProblemOffset()));
+    return lines;
+}
+
+struct StreamCase {
+    const char* name;
+    std::string input;
+};
+
+void PrintTo(const StreamCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class TokenizerStreamTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(TokenizerStreamTest, ReadsAPieceAtATimeAsAllAtOnce) {
+    Tokenizer whole(GetParam().input);
+    const std::vector<std::string> expected = Tokens(whole);
+    for (const std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(64 * 1024)}) {
+        testing_support::TrickleSource source(GetParam().input, piece);
+        Tokenizer pieces(source);
+        EXPECT_EQ(Tokens(pieces), expected) << "in pieces of " << piece;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, TokenizerStreamTest,
+    testing::Values(
+        StreamCase{"WordsSymbolsHexAndText", R"({\b1 x\'e9\~\bin2 {}y})"},
+        StreamCase{"ParametersAndDelimiters", "{\\fs-24 a\\li2147483648 b\\uc0\\u-3913?c}"},
+        StreamCase{"LongWordIsCutAndReadPast", "{\\" + std::string(100'000, 'x') + "123 after}"},
+        StreamCase{"LongRunOfText", "{" + std::string(200'000, 'a') + "}"},
+        StreamCase{"BinaryInPieces", "{\\bin70000 " + std::string(70'000, '\x89') + "z}"},
+        StreamCase{"BinaryPastTheEnd", "\\bin999999 abc"},
+        StreamCase{"InvalidHexAtTheEnd", "{a\\'g"}, StreamCase{"BackslashAtTheEnd", "{a\\"}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace dapplex::rtf

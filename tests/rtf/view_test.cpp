@@ -13,6 +13,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
@@ -274,10 +275,56 @@ TEST_F(RichTextViewTest, AnswersWhileADocumentIsStillBeingReadAndSaysTheRestIsCo
     EXPECT_FALSE(note->isVisible());
 }
 
+// A document that comes slowly (through a pipe, from a network share) is shown as it arrives,
+// not once the whole file is read: the reading thread holds no more of the file than it must.
+TEST_F(RichTextViewTest, ADocumentIsShownAsItArrives) {
+    QByteArray first = "{\\rtf1 The first part\\par ";
+    while (first.size() < 16 * 1024) {
+        first += "more of the first part\\par ";
+    }
+    HeldFile file(first + "The second part}");
+    file.ReleaseFirst(first.size());
+    view_.LoadFile(QStringLiteral("held.rtf"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return view_.toPlainText().startsWith(u"The first part\n"_qs); }, 60'000));
+    EXPECT_EQ(view_.LoadState(), RichTextView::State::Loading);
+    EXPECT_FALSE(view_.toPlainText().contains(u"second"_qs));
+    file.Release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return view_.LoadState() != RichTextView::State::Loading; }, 60'000));
+    EXPECT_TRUE(view_.toPlainText().endsWith(u"The second part"_qs));
+}
+
+// Qt keeps every paragraph as an object of its own, whatever its length: a document of very many
+// paragraphs is shown as far as the memory it may take reaches, with the note, and the window
+// answers all the while.
+TEST_F(RichTextViewTest, ADocumentPastTheMemoryLimitIsShownUpToItAndTheWindowAnswers) {
+    const std::size_t paragraphs = 2 * MaxShownBytes / BlockBytes;
+    QByteArray rtf = "{\\rtf1 ";
+    for (std::size_t i = 0; i < paragraphs; ++i) {
+        rtf += "\\par ";
+    }
+    rtf += "}";
+    int answers = 0;
+    QTimer ticks;
+    ticks.setInterval(0);
+    QObject::connect(&ticks, &QTimer::timeout, [&answers] { ++answers; });
+    ticks.start();
+    EXPECT_EQ(Load(Write(QStringLiteral("many.rtf"), rtf)), RichTextView::State::Shown);
+    ticks.stop();
+    const auto blocks = std::size_t(view_.document()->blockCount());
+    EXPECT_LT(blocks, paragraphs);
+    EXPECT_LE(blocks * BlockBytes, MaxShownBytes + BlockBytes) << "the note is a block more";
+    EXPECT_GT(blocks * BlockBytes, MaxShownBytes / 2);
+    EXPECT_TRUE(view_.toPlainText().endsWith(u"only its beginning is shown."_qs));
+    EXPECT_GT(answers, 10) << "the window answered between the slices of the load";
+}
+
 TEST(RichTextViewLoadTest, ClosingWhileADocumentIsReadStopsTheRead) {
     HeldFile file("{\\rtf1 Never shown}");
     auto view = std::make_unique<RichTextView>();
     view->LoadFile(QStringLiteral("held.rtf"));
+    ASSERT_TRUE(QTest::qWaitFor([&file] { return file.Waiting(); }, 60'000));
     view.reset();
     EXPECT_TRUE(QTest::qWaitFor([&file] { return file.SawCancel(); }, 60'000));
 }
@@ -319,7 +366,7 @@ TEST_F(RichTextViewTest, DocumentThatFailsPartWayShowsWhatWasReadAndWhy) {
 // load all at once.
 TEST_F(RichTextViewTest, DocumentArrivingInPartsReadsAsOneBuiltAtOnce) {
     QByteArray rtf = "{\\rtf1 ";
-    for (int i = 0; i < 100'000; ++i) {
+    for (int i = 0; i < 40'000; ++i) {
         rtf += (i % 7 == 0 ? "{\\b w" : "{w") + QByteArray::number(i) + "}\\par ";
         if (i % 1000 == 0) {
             rtf += "\\trowd\\cellx1000\\intbl a\\cell b\\cell\\row\\pard ";

@@ -44,10 +44,21 @@ public:
         held_->released = true;
         held_->changed.notify_all();
     }
+    // Lets reads have the first count bytes, and holds the rest back.
+    void ReleaseFirst(qint64 count) {
+        const std::lock_guard lock(held_->mutex);
+        held_->releasedBytes = count;
+        held_->changed.notify_all();
+    }
     // Whether a read gave up because its load was cancelled.
     bool SawCancel() const {
         const std::lock_guard lock(held_->mutex);
         return held_->sawCancel;
+    }
+    // Whether a read waits for the release.
+    bool Waiting() const {
+        const std::lock_guard lock(held_->mutex);
+        return held_->waiting;
     }
 
 private:
@@ -58,7 +69,9 @@ private:
         QString error;
         bool hearsCancel = true;
         bool released = false;
+        qint64 releasedBytes = 0; // before the whole file is
         bool sawCancel = false;
+        bool waiting = false;
     };
 
     class File final : public DocumentFile {
@@ -69,14 +82,22 @@ private:
         qint64 Read(char* buffer, qint64 size, const std::atomic<bool>& cancelled) override {
             std::unique_lock lock(held_->mutex);
             // Cancelling sets a flag and notifies nobody, so look at it now and then.
-            while (!held_->released && !(held_->hearsCancel && cancelled.load())) {
+            const auto released = [this] {
+                return held_->released || offset_ < held_->releasedBytes;
+            };
+            held_->waiting = true;
+            while (!released() && !(held_->hearsCancel && cancelled.load())) {
                 held_->changed.wait_for(lock, std::chrono::milliseconds(5));
             }
-            if (!held_->released) {
+            held_->waiting = false;
+            if (!released()) {
                 held_->sawCancel = true;
                 return 0;
             }
-            const qint64 count = std::min<qint64>(size, held_->bytes.size() - offset_);
+            const qint64 end = held_->released
+                                   ? held_->bytes.size()
+                                   : std::min<qint64>(held_->releasedBytes, held_->bytes.size());
+            const qint64 count = std::min<qint64>(size, end - offset_);
             if (count == 0) {
                 return held_->error.isEmpty() ? 0 : -1;
             }
