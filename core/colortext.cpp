@@ -1,6 +1,6 @@
-#include "colortext.h"
+#include "core/colortext.h"
 
-#include "hexdigit.h"
+#include "core/hexdigit.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Colors as people type or paste them into the picker's hex field.
 #pragma once
 
-#include "contrast.h"
+#include "core/contrast.h"
 
 #include <optional>
 #include <string_view>

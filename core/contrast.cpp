@@ -1,6 +1,6 @@
 #include "core/contrast.h"
 
-#include "hexdigit.h"
+#include "core/hexdigit.h"
 
 #include <algorithm>
 #include <cmath>

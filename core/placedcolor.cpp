@@ -1,4 +1,4 @@
-#include "placedcolor.h"
+#include "core/placedcolor.h"
 
 namespace dapplex {
 

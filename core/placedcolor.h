@@ -2,7 +2,7 @@
 // picker's color in the place of the list that the picker is for.
 #pragma once
 
-#include "pagerating.h"
+#include "core/pagerating.h"
 
 #include <optional>
 #include <string>
