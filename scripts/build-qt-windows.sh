@@ -22,12 +22,14 @@ cache=${DAPPLEX_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/dapplex}
 name="qt-windows-${qt_version}-mingw-${mingw_version}"
 prefix="$cache/${name//[:~]/_}"
 jobs=${DAPPLEX_QT_JOBS:-$(nproc)}
+# One build at a time, always in the same folder, so that the paths it compiles in are the same.
+work="$cache/qt-windows-work"
 
 # Only Core, Gui, Widgets and Test, with the Windows, offscreen and image-format plugins.
 settings=(
     -G Ninja
     -DCMAKE_BUILD_TYPE=Release
-    -DCMAKE_TOOLCHAIN_FILE="$here/windows-toolchain.cmake"
+    -DCMAKE_TOOLCHAIN_FILE="$work/windows-toolchain.cmake"
     -DQT_QMAKE_TARGET_MKSPEC=win32-g++
     -DQT_HOST_PATH=/usr
     -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
@@ -56,6 +58,20 @@ settings=(
     -DFEATURE_system_doubleconversion=OFF
 )
 # direct2d stays at its default: turning it off breaks linking qwindows.dll in Qt 6.4.
+
+# The same versions give the same DLLs on any machine: no link time stamps, the build folders
+# mapped to fixed names, and a fixed prefix compiled in (the CMake packages find their files
+# relative to themselves, so Qt is installed under the cache all the same).
+no_stamp=-Wl,--no-insert-timestamp
+maps="-ffile-prefix-map=$work/source/qt6-base=/qt6-base -ffile-prefix-map=$work/build=/build"
+settings+=(
+    -DCMAKE_INSTALL_PREFIX=/opt/qt6-windows
+    -DCMAKE_C_FLAGS="$maps"
+    -DCMAKE_CXX_FLAGS="$maps"
+    -DCMAKE_SHARED_LINKER_FLAGS="$no_stamp"
+    -DCMAKE_MODULE_LINKER_FLAGS="$no_stamp"
+    -DCMAKE_EXE_LINKER_FLAGS="$no_stamp"
+)
 fingerprint=$( (printf '%s\n' "${settings[@]}"; cat "$here/windows-toolchain.cmake") \
     | sha256sum | cut -c1-16)
 
@@ -74,8 +90,11 @@ if built; then
 fi
 
 echo "Building Qt $qt_version for Windows with MinGW-w64 $mingw_version into $prefix" >&2
-work=$(mktemp -d "$cache/qt-windows-work.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+rm -rf "$work"
+mkdir "$work"
+# The logs of a failed build are kept beside the cache for a look.
+trap 'status=$?; [ $status -eq 0 ] || cp "$work"/*.log "$cache/" 2>/dev/null; rm -rf "$work"' EXIT
+cp "$here/windows-toolchain.cmake" "$work/"
 
 # apt-get source needs deb-src entries. They are the machine's own Debian entries with the
 # type changed, written into a private apt configuration, so nothing of the system changes.
@@ -101,23 +120,27 @@ mkdir "$work/source"
 (cd "$work/source" && dpkg-source -x ./qt6-base_*.dsc qt6-base) >&2
 
 started=$SECONDS
-rm -rf "$prefix"
-cmake -S "$work/source/qt6-base" -B "$work/build" -DCMAKE_INSTALL_PREFIX="$prefix" \
-    "${settings[@]}" >"$work/configure.log" 2>&1 || {
-    tail -n 60 "$work/configure.log" >&2
+cmake -S "$work/source/qt6-base" -B "$work/build" "${settings[@]}" >"$work/configure.log" 2>&1 || {
+    grep -B3 -A10 -m3 'CMake Error' "$work/configure.log" >&2 || tail -n 60 "$work/configure.log" >&2
+    echo "The whole log: $cache/configure.log" >&2
     exit 1
 }
 echo "Configured in $((SECONDS - started)) s; compiling with $jobs jobs" >&2
 cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 || {
     grep -B2 -A12 -m5 -E 'error|FAILED' "$work/build.log" >&2 || tail -n 60 "$work/build.log" >&2
+    echo "The whole log: $cache/build.log" >&2
     exit 1
 }
-cmake --install "$work/build" >"$work/install.log" 2>&1 || {
+rm -rf "$prefix"
+cmake --install "$work/build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
     tail -n 30 "$work/install.log" >&2
     exit 1
 }
 echo "Built in $((SECONDS - started)) s" >&2
 
-# The settings are written last, so an interrupted build counts as none.
+# The settings are written last, so an interrupted build counts as none. Builds for other
+# package versions are of no more use.
 echo "$fingerprint" >"$prefix/.dapplex-settings"
+find "$cache" -mindepth 1 -maxdepth 1 -name 'qt-windows-*' ! -name "$(basename "$prefix")" \
+    ! -name "$(basename "$work")" ! -name qt-windows.lock -exec rm -rf {} +
 echo "$prefix"
