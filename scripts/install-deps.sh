@@ -54,8 +54,9 @@ if [ "${1:-}" = windows ]; then
         # the Windows programs run under Wine on a virtual X display, with fonts in the prefix
         wine wine64 fonts-wine fonts-liberation xvfb xauth openbox xdotool xclip x11-utils
         imagemagick
-        # the release: the installer compiler, the zip archive
-        nsis zip
+        # the release: the installer compiler, the zip archive, and the reader of Windows
+        # programs its check looks into them with
+        nsis zip python3-pefile
     )
 fi
 
