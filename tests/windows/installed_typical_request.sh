@@ -18,6 +18,7 @@ e2e_name=windows_installed_typical_request
 # shellcheck source=../e2e/session.sh
 source "$here/../e2e/session.sh"
 
+expected='<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>'
 screen_width=1280 screen_height=1024
 program='C:\Program Files\Dapplex\dapplex.exe'
 uninstaller='C:\Program Files\Dapplex\uninstall.exe'
@@ -75,11 +76,11 @@ window=$(await_window '^Dapplex 1\.0$' "the main window") || exit 1
 check_centred "$window" "the main window" "$screen_width" "$screen_height"
 activate_window "$window" "the main window"
 
-generate_typical_request
-close_message_box
-check_clipboard_holds "$typical_tag" "after Generate"
+choose_typical_colors
+generate
+expect_clipboard "$expected" "after Generate"
 exit_by_keyboard
-check_clipboard_holds "$typical_tag" "after the program ended"
+expect_clipboard "$expected" "after the program ended,"
 
 # ---- uninstall
 # The uninstaller copies itself away and runs from there, so its end is awaited by its effect.
@@ -95,5 +96,5 @@ if timeout "$wait_seconds" wine reg query "$uninstall_key" >/dev/null 2>&1; then
     fail "uninstalling left the uninstall entry in the registry"
 fi
 
-echo "PASS: installed, centred, the clipboard held $typical_tag during and after the program," \
+echo "PASS: installed, centred, the clipboard held $expected during and after the program," \
     "Exit ended it with status 0, and uninstalling left nothing"
