@@ -47,6 +47,8 @@ settings=(
     -DFEATURE_xml=OFF
     -DFEATURE_concurrent=OFF
     -DFEATURE_printsupport=OFF
+    # The program looks up no MIME types, and Qt would pack the database with a time stamp.
+    -DFEATURE_mimetype_database=OFF
     -DFEATURE_testlib=ON
     # Qt's own copies, so that no further DLL has to ship beside the program.
     -DINPUT_freetype=qt
