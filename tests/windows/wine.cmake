@@ -38,3 +38,15 @@ configure_file("${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in" "${CMAKE_BINARY_DIR}/w
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/wine-run.sh")
+
+# One Wine session for the whole run (see wine-run.sh): every test program requires it; the
+# tests of each program are listed when CTest starts, one program after the other, not while
+# building, where many would start Wine at once.
+add_test(NAME windows.wine_session.start COMMAND ${CMAKE_BINARY_DIR}/wine-run.sh --session-start)
+add_test(NAME windows.wine_session.end COMMAND ${CMAKE_BINARY_DIR}/wine-run.sh --session-end)
+set_tests_properties(windows.wine_session.start PROPERTIES FIXTURES_SETUP wine_session
+    TIMEOUT ${DAPPLEX_TEST_TIMEOUT})
+set_tests_properties(windows.wine_session.end PROPERTIES FIXTURES_CLEANUP wine_session
+    TIMEOUT ${DAPPLEX_TEST_TIMEOUT})
+set(DAPPLEX_DISCOVERY_MODE PRE_TEST)
+set(DAPPLEX_WINE_TEST_PROPERTIES FIXTURES_REQUIRED wine_session)
