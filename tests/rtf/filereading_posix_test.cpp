@@ -6,7 +6,6 @@
 #include <QFile>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@ namespace {
 
 using testing_support::FileReadingTest;
 using testing_support::ReadAll;
+using testing_support::ReadUntilCancelled;
 
 // Files in /proc report a size of 0 but hold text.
 TEST_F(FileReadingTest, ReadsAFileThatReportsNoSize) {
@@ -55,13 +55,7 @@ TEST_F(FileReadingTest, APipeWithoutWriterIsReadUntilCancelled) {
     ASSERT_EQ(::mkfifo(path.constData(), 0600), 0) << std::strerror(errno);
     const OpenedFile opened = OpenDocumentFile(Path("silent.rtf"));
     ASSERT_NE(opened.file, nullptr) << opened.error.toStdString();
-    std::thread canceller([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        cancelled_ = true;
-    });
-    char buffer[16];
-    EXPECT_EQ(opened.file->Read(buffer, sizeof buffer, cancelled_), 0);
-    canceller.join();
+    EXPECT_EQ(ReadUntilCancelled(*opened.file, cancelled_), 0);
 }
 
 TEST_F(FileReadingTest, AFileThatOpensButCannotBeReadSaysWhy) {

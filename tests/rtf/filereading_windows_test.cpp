@@ -15,6 +15,7 @@ namespace {
 
 using testing_support::FileReadingTest;
 using testing_support::ReadAll;
+using testing_support::ReadUntilCancelled;
 
 // A named pipe of this test's own, whose server end the test writes to (or does not).
 class PipeServer {
@@ -81,13 +82,7 @@ TEST_F(FileReadingTest, ANamedPipeWithoutWriterIsReadUntilCancelled) {
     ASSERT_TRUE(pipe.Valid()) << GetLastError();
     const OpenedFile opened = OpenDocumentFile(pipe.Name());
     ASSERT_NE(opened.file, nullptr) << opened.error.toStdString();
-    std::thread canceller([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        cancelled_ = true;
-    });
-    char buffer[16];
-    EXPECT_EQ(opened.file->Read(buffer, sizeof buffer, cancelled_), 0);
-    canceller.join();
+    EXPECT_EQ(ReadUntilCancelled(*opened.file, cancelled_), 0);
 }
 
 // The server cuts the pipe off instead of closing it: it opened, but what it held is gone, and

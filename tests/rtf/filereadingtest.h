@@ -8,7 +8,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace dapplex::testing_support {
 
@@ -25,6 +27,19 @@ inline QByteArray ReadAll(DocumentFile& file, qint64 pieceSize,
         }
         bytes.append(piece.constData(), read);
     }
+}
+
+// Reads once from a file that has nothing to give, cancelling the load a moment into the wait.
+// What the read gives: 0 once it has let go.
+inline qint64 ReadUntilCancelled(DocumentFile& file, std::atomic<bool>& cancelled) {
+    std::thread canceller([&cancelled] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        cancelled = true;
+    });
+    char buffer[16];
+    const qint64 read = file.Read(buffer, sizeof buffer, cancelled);
+    canceller.join();
+    return read;
 }
 
 class FileReadingTest : public testing::Test {
