@@ -51,9 +51,10 @@ if [ "${1:-}" = windows ]; then
         apt dpkg-dev perl python3
         # the tests' GoogleTest, built from its sources for Windows
         googletest
-        # the Windows programs run under Wine on a virtual X display, with fonts in the prefix
-        wine wine64 fonts-wine fonts-liberation xvfb xauth openbox xdotool xclip x11-utils
-        imagemagick
+        # the Windows programs run under Wine on a virtual X display, with Wine's fonts in the
+        # prefix and the faces the GUI tests are measured in
+        wine wine64 fonts-wine fonts-dejavu-core fonts-liberation
+        xvfb xauth openbox xdotool xclip x11-utils imagemagick
         # the release: the installer compiler, the zip archive, and the reader of Windows
         # programs its check looks into them with
         nsis zip python3-pefile
