@@ -20,12 +20,28 @@ mkdir -p "$(dirname "$prefix")"
 . "$here/wine-env.sh" "$prefix"
 
 # Wine's first start writes the prefix; a prefix that does not come up in two minutes will not.
-if ! timeout 120 wineboot --init >"$prefix.log" 2>&1 || ! timeout 60 wineserver --wait; then
-    echo "Wine could not set up a prefix in $prefix:" >&2
-    tail -n 20 "$prefix.log" >&2
-    exit 1
+# Now and then Wine itself fails at it; it is tried once more from scratch.
+boot() {
+    timeout 120 wineboot --init >"$prefix.log" 2>&1 && timeout 60 wineserver --wait
+}
+if ! boot; then
+    echo "Wine could not set up a prefix in $prefix; trying once more" >&2
+    timeout 30 wineserver -k 2>/dev/null
+    rm -rf "$prefix"
+    if ! boot; then
+        echo "Wine could not set up a prefix in $prefix:" >&2
+        tail -n 20 "$prefix.log" >&2
+        exit 1
+    fi
 fi
 rm -f "$prefix.log"
+
+registry_set() { # key, value name, data
+    timeout 60 wine reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1 || {
+        echo "Wine could not set $2 under $1 in $prefix" >&2
+        exit 1
+    }
+}
 
 # Debian's Wine does not put its fonts into a new prefix; without them Wine's dialogs and the
 # default GUI face fall back to whatever fontconfig offers.
@@ -34,10 +50,9 @@ mkdir -p "$fonts"
 cp /usr/share/wine/fonts/*.ttf "$fonts/"
 # Courier New is the face Windows programs ask for when they want a fixed pitch; without this
 # Wine hands them a serif face.
-timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' \
-    /d 'Liberation Mono' /f >/dev/null 2>&1
+registry_set 'HKCU\Software\Wine\Fonts\Replacements' 'Courier New' 'Liberation Mono'
 # Windows draws a window's frame itself, from the window's style, so a program knows it before
 # the window is shown. Wine would leave the frame to the X window manager, whose title bar and
 # borders have other sizes; here Wine draws them as Windows does.
-timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+registry_set 'HKCU\Software\Wine\X11 Driver' Decorated N
 timeout 60 wineserver --wait

@@ -103,9 +103,20 @@ choose_typical_colors() {
 # it was.
 generate() {
     key Escape
+    await_message_box "after Generate"
+    dismiss_message_box
+}
+
+# Waits for the program's message box (titled as the program, where the main window adds the
+# version) and gives it the focus.
+await_message_box() { # when (for the message)
     local message
-    message=$(await_window '^Dapplex$' "message box after Generate") || exit 1
+    message=$(await_window '^Dapplex$' "message box $1") || exit 1
     activate_window "$message" "the message box"
+}
+
+# Closes the focused message box with Return, its default button.
+dismiss_message_box() {
     xdotool key Return || fail "could not press Return"
     xsession_poll "$wait_seconds" message_gone || fail "Return did not close the message box"
 }

@@ -2,8 +2,8 @@
 # The Windows release as a user gets it, under Wine on a private X display with openbox: installs
 # the setup program silently into a fresh prefix, starts the installed program from where the
 # Start-menu entry points, checks that its window sits centred by its outer frame, then by
-# keyboard alone picks Red, Blue, White and Black, presses Generate, closes the confirmation and
-# checks the X clipboard byte for byte, presses Exit and checks that the program ends with
+# keyboard alone picks Red, Blue, White and Black, presses Generate, checks the X clipboard byte
+# for byte and reads the confirmation's words, presses Exit and checks that the program ends with
 # status 0 and that the clipboard still holds the tag (Windows keeps it, nothing is left running
 # for it). Last it uninstalls silently and checks that nothing the setup made is left.
 #
@@ -19,6 +19,7 @@ e2e_name=windows_installed_typical_request
 source "$here/../e2e/session.sh"
 
 expected='<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>'
+confirmation="$expected   has been placed on the cliboard."
 screen_width=1280 screen_height=1024
 program='C:\Program Files\Dapplex\dapplex.exe'
 uninstaller='C:\Program Files\Dapplex\uninstall.exe'
@@ -45,6 +46,21 @@ source "$scripts/wine-env.sh" "$xsession_dir/wine"
 drive_c=$WINEPREFIX/drive_c
 start_menu_entry="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Dapplex.lnk"
 
+# Runs a Windows program to its end within the usual wait. Now and then Wine itself fails, not
+# the program: it hangs or its loader dies of a signal. That is said, and the program run once
+# more; any other status is the program's.
+wine_run() { # program [arguments...]
+    local status
+    timeout "$wait_seconds" wine "$@"
+    status=$?
+    if [ "$status" -eq 124 ] || [ "$status" -gt 128 ]; then
+        echo "Wine ended $1 with status $status; running it once more" >&2
+        timeout "$wait_seconds" wine "$@"
+        status=$?
+    fi
+    return "$status"
+}
+
 # What the prefix holds, but for what changes by itself: temporary files, Wine's caches.
 prefix_files() {
     (cd "$drive_c" && find . -path ./windows/temp -prune -o -path './users/*/Temp' -prune -o \
@@ -53,14 +69,21 @@ prefix_files() {
 prefix_files >"$xsession_dir/files-before"
 
 # ---- install
-timeout "$wait_seconds" wine "$setup" /S || fail "the setup program failed (status $?)"
+wine_run "$setup" /S || fail "the setup program failed (status $?)"
 [ -f "$drive_c/Program Files/Dapplex/dapplex.exe" ] || fail "the setup installed no dapplex.exe"
 [ -f "$drive_c/Program Files/Dapplex/Welcome to the Dapplex!.rtf" ] ||
     fail "the setup installed no welcome document beside the program"
 [ -f "$start_menu_entry" ] || fail "the setup made no Start-menu entry"
 grep -qa 'dapplex.exe' "$start_menu_entry" || fail "the Start-menu entry does not name dapplex.exe"
-timeout "$wait_seconds" wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
+wine_run reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
     fail "the setup registered no uninstaller"
+
+# Whether the clipboard holds the copy of the confirmation box: its title, then its text.
+copied_confirmation() {
+    timeout 10 xclip -o -selection clipboard >"$xsession_dir/clipboard" 2>/dev/null || return 1
+    [ "$(sed -n 2p "$xsession_dir/clipboard")" = Dapplex ] &&
+        grep -Fxq -- "$confirmation" "$xsession_dir/clipboard"
+}
 
 # ---- the typical request
 # A Windows session keeps running after the program ends, and with it the clipboard; under Wine
@@ -77,14 +100,26 @@ check_centred "$window" "the main window" "$screen_width" "$screen_height"
 activate_window "$window" "the main window"
 
 choose_typical_colors
+key Escape # Generate
+await_message_box "after Generate"
+# The tag is on the clipboard before the confirmation shows.
+expect_clipboard "$expected" "while the confirmation is shown"
+# Qt's message boxes on Windows copy their title, text and buttons on Ctrl+C, a line each: the
+# confirmation is read as its words, not its pixels. The copy takes the clipboard, so Generate
+# is pressed once more to put the tag back.
+key ctrl+c
+xsession_poll "$wait_seconds" copied_confirmation ||
+    fail "Ctrl+C on the confirmation copied '$(cat -A "$xsession_dir/clipboard")'," \
+        "not a box titled Dapplex saying '$confirmation'"
+dismiss_message_box
 generate
-expect_clipboard "$expected" "after Generate"
+expect_clipboard "$expected" "after Generate again"
 exit_by_keyboard
 expect_clipboard "$expected" "after the program ended,"
 
 # ---- uninstall
 # The uninstaller copies itself away and runs from there, so its end is awaited by its effect.
-timeout "$wait_seconds" wine "$uninstaller" /S || fail "the uninstaller failed (status $?)"
+wine_run "$uninstaller" /S || fail "the uninstaller failed (status $?)"
 uninstalled() { [ ! -e "$drive_c/Program Files/Dapplex" ]; }
 xsession_poll "$wait_seconds" uninstalled ||
     fail "the program's folder is still there after uninstalling:" \
@@ -92,7 +127,7 @@ xsession_poll "$wait_seconds" uninstalled ||
 prefix_files >"$xsession_dir/files-after"
 diff "$xsession_dir/files-before" "$xsession_dir/files-after" >"$xsession_dir/files-left" ||
     fail "uninstalling left files behind or took some away: $(cat "$xsession_dir/files-left")"
-if timeout "$wait_seconds" wine reg query "$uninstall_key" >/dev/null 2>&1; then
+if wine_run reg query "$uninstall_key" >/dev/null 2>&1; then
     fail "uninstalling left the uninstall entry in the registry"
 fi
 
