@@ -85,6 +85,23 @@ copied_confirmation() {
         grep -Fxq -- "$confirmation" "$xsession_dir/clipboard"
 }
 
+# Whether Generate has been pressed: the tag is on the clipboard (before its confirmation shows).
+generated() {
+    [ -n "$(visible_window '^Dapplex$')" ] && return 0
+    timeout 10 xclip -o -selection clipboard >"$xsession_dir/clipboard" 2>/dev/null &&
+        printf '%s' "$expected" | cmp -s - "$xsession_dir/clipboard"
+}
+
+# Presses Generate (Esc). Should Wine lose the key all the same, a press that did nothing (no
+# tag on the clipboard, no message box) within ten seconds is said, and made once more.
+press_generate() {
+    key Escape
+    if ! xsession_poll 10 generated; then
+        echo "Generate did nothing within 10 s; pressing it once more" >&2
+        key Escape
+    fi
+}
+
 # ---- the typical request
 # A Windows session keeps running after the program ends, and with it the clipboard; under Wine
 # the session ends with its last program, so a console program that waits on its input stands
@@ -100,7 +117,7 @@ check_centred "$window" "the main window" "$screen_width" "$screen_height"
 activate_window "$window" "the main window"
 
 choose_typical_colors
-key Escape # Generate
+press_generate
 await_message_box "after Generate"
 # The tag is on the clipboard before the confirmation shows.
 expect_clipboard "$expected" "while the confirmation is shown"
@@ -112,7 +129,13 @@ xsession_poll "$wait_seconds" copied_confirmation ||
     fail "Ctrl+C on the confirmation copied '$(cat -A "$xsession_dir/clipboard")'," \
         "not a box titled Dapplex saying '$confirmation'"
 dismiss_message_box
-generate
+# Under load Wine loses a key pressed while the focus comes back from a message box, unless
+# the main window has been made active again first.
+activate_window "$window" "the main window"
+press_generate
+await_message_box "after Generate again"
+dismiss_message_box
+activate_window "$window" "the main window"
 expect_clipboard "$expected" "after Generate again"
 exit_by_keyboard
 expect_clipboard "$expected" "after the program ended,"
