@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first a plain build, then a short
 # fuzzing run of the RTF reader, then the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then the Windows build with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -37,3 +37,9 @@ ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
     ctest --test-dir build-sanitize -j "$jobs"
+
+echo "== Windows: cross-built with MinGW-w64, tested under Wine"
+# The first run builds Qt for Windows (scripts/build-qt-windows.sh), later ones find it kept.
+scripts/configure-windows.sh build-windows -DDAPPLEX_WERROR=ON >/dev/null
+cmake --build build-windows -j "$jobs"
+ctest --test-dir build-windows -j "$jobs"

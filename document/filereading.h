@@ -2,7 +2,7 @@
 // device is read so that the reading thread looks now and then whether the load was cancelled,
 // and a file that never delivers (a pipe no one writes to, a stalled device) holds nothing but
 // that thread. This header is what every system shares; each has its own implementation beside
-// it (filereading_posix.cpp).
+// it (filereading_posix.cpp, filereading_windows.cpp).
 #pragma once
 
 #include <QString>

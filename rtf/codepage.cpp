@@ -1,8 +1,6 @@
 #include "rtf/codepage.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <iconv.h>
+#include "rtf/codepageconverter.h"
 
 namespace dapplex::rtf {
 
@@ -40,16 +38,6 @@ bool IsSupported(int number) {
         return true;
     default:
         return false;
-    }
-}
-
-void IconvName(int number, char (&name)[16]) {
-    if (number == 10000) {
-        std::snprintf(name, sizeof name, "MACINTOSH");
-    } else if (number == 1361) {
-        std::snprintf(name, sizeof name, "JOHAB");
-    } else {
-        std::snprintf(name, sizeof name, "CP%d", number);
     }
 }
 
@@ -106,16 +94,12 @@ CodePage::CodePage(int number)
         single_[b] = char16_t(b);
     }
     if (number_ != WesternCodePage) {
-        char name[16];
-        IconvName(number_, name);
-        const iconv_t cd = iconv_open("UTF-16LE", name);
-        if (cd == iconv_t(-1)) {
+        converter_ = OpenCodePageConverter(number_);
+        if (!converter_) {
             number_ = WesternCodePage;
-        } else {
-            converter_ = cd;
         }
     }
-    if (converter_ == nullptr) {
+    if (!converter_) {
         for (int b = 0x80; b < 0x100; ++b) {
             single_[b] = b < 0xA0 ? Western80[b - 0x80] : char16_t(b);
         }
@@ -124,35 +108,12 @@ CodePage::CodePage(int number)
     for (int b = 0x80; b < 0x100; ++b) {
         const char byte = char(b);
         bool incomplete = false;
-        single_[b] = Convert(&byte, 1, incomplete);
+        single_[b] = converter_->Convert(&byte, 1, incomplete).value_or(Replacement);
         lead_[b] = incomplete;
     }
 }
 
-CodePage::~CodePage() {
-    if (converter_ != nullptr) {
-        iconv_close(static_cast<iconv_t>(converter_));
-    }
-}
-
-char16_t CodePage::Convert(const char* bytes, std::size_t length, bool& incomplete) {
-    const auto cd = static_cast<iconv_t>(converter_);
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char input[2] = {bytes[0], length > 1 ? bytes[1] : '\0'};
-    char output[8];
-    char* in = input;
-    char* out = output;
-    std::size_t inLeft = length;
-    std::size_t outLeft = sizeof output;
-    const std::size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
-    incomplete = result == std::size_t(-1) && errno == EINVAL;
-    // One UTF-16 unit, and all input used; anything else has no single character to show.
-    if (result == std::size_t(-1) || inLeft != 0 || sizeof output - outLeft != 2) {
-        return Replacement;
-    }
-    return char16_t(static_cast<unsigned char>(output[0]) |
-                    (static_cast<unsigned char>(output[1]) << 8));
-}
+CodePage::~CodePage() = default;
 
 const CodePage::Row& CodePage::TrailRow(unsigned char lead) {
     if (!trail_[lead]) {
@@ -161,7 +122,7 @@ const CodePage::Row& CodePage::TrailRow(unsigned char lead) {
         for (int t = 0; t < 0x100; ++t) {
             const char pair[2] = {char(lead), char(t)};
             bool incomplete = false;
-            (*row)[t] = Convert(pair, 2, incomplete);
+            (*row)[t] = converter_->Convert(pair, 2, incomplete).value_or(Replacement);
         }
         trail_[lead] = std::move(row);
     }

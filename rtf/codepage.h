@@ -9,6 +9,8 @@
 
 namespace dapplex::rtf {
 
+class CodePageConverter;
+
 inline constexpr int WesternCodePage = 1252;
 
 // The code page a \fcharset value stands for, or 0 when the font takes the document's.
@@ -34,10 +36,9 @@ public:
 private:
     using Row = std::array<char16_t, 256>;
     const Row& TrailRow(unsigned char lead);
-    char16_t Convert(const char* bytes, std::size_t length, bool& incomplete);
 
     int number_;
-    void* converter_ = nullptr; // iconv_t, kept opaque here
+    std::unique_ptr<CodePageConverter> converter_; // none for Windows-1252, built in
     Row single_{};
     std::array<bool, 256> lead_{};
     std::array<std::unique_ptr<Row>, 256> trail_;

@@ -8,35 +8,9 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd -P)
 out=${1:+$(realpath "$1")}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-commit=$(git -C "$repo" rev-parse HEAD)
-[ -z "$(git -C "$repo" status --porcelain --untracked-files=no)" ] ||
-    echo "note: uncommitted changes are left out, this checks commit $commit" >&2
-
-build() { # FOLDER: clones the commit into FOLDER and builds the package in FOLDER/out
-    local folder=$1
-    git clone --quiet --no-checkout "$repo" "$folder"
-    git -C "$folder" checkout --quiet --detach "$commit"
-    mkdir "$folder/out"
-    local start=$SECONDS
-    if ! "$folder/scripts/build-deb.sh" "$folder/out" >"$folder.log" 2>&1; then
-        echo "the build in $folder failed:" >&2
-        tail -n 30 "$folder.log" >&2
-        return 1
-    fi
-    echo "built in $folder ($((SECONDS - start)) s)"
-}
-
-first=$work/first
-second=$work/second-build-in-a-longer-folder-name
-build "$first"
-(
-    umask 0002
-    export TZ=Asia/Kathmandu LC_ALL=C.UTF-8
-    build "$second"
-)
+# shellcheck source=build-commit-twice.sh
+source "$repo/scripts/build-commit-twice.sh"
+build_commit_twice "$repo" scripts/build-deb.sh
 
 a=$(echo "$first"/out/dapplex_*.deb)
 b=$(echo "$second"/out/dapplex_*.deb)

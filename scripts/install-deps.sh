@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, skipping those present.
-# Safe to run again; as root it uses apt-get directly, otherwise through sudo.
+# Safe to run again; as root it uses apt-get directly, otherwise through sudo. With "windows" it
+# installs only what the Windows build and its tests under Wine need.
 set -euo pipefail
 
 packages=(
@@ -40,6 +41,25 @@ packages=(
     # the package build takes its time stamp from git, and its check clones the last commit
     git
 )
+
+if [ "${1:-}" = windows ]; then
+    packages=(
+        cmake ninja-build
+        # the cross compiler (POSIX threads), and Qt's host tools the Windows Qt is built with
+        g++-mingw-w64-x86-64-posix qt6-base-dev-tools
+        # Qt's source: apt-get source, dpkg-source, and the Perl that Qt 6.4's build runs
+        apt dpkg-dev perl python3
+        # the tests' GoogleTest, built from its sources for Windows
+        googletest
+        # the Windows programs run under Wine on a virtual X display, with Wine's fonts in the
+        # prefix and the faces the GUI tests are measured in
+        wine wine64 fonts-wine fonts-dejavu-core fonts-liberation
+        xvfb xauth openbox xdotool xclip x11-utils imagemagick
+        # the release: the installer compiler, the zip archive, and the reader of Windows
+        # programs its check looks into them with
+        nsis zip python3-pefile
+    )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -148,14 +148,7 @@ generate_typical_tag() {
     local window
     window=$(await_window '^Dapplex 1\.0$' "the main window") || exit 1
     activate_window "$window" "the main window"
-    key ctrl+Tab Tab
-    choose 0
-    key Tab
-    choose 3
-    key Tab
-    choose 7
-    key Tab Tab
-    choose 5
+    choose_typical_colors
     generate
     expect_clipboard "$tag" "after Generate"
 }

@@ -29,30 +29,9 @@ start_program "$program"
 window=$(await_window '^Dapplex 1\.0$' "the main window") || exit 1
 activate_window "$window" "the main window"
 
-# The window opens with the focus on the tab strip; Ctrl+Tab brings the generator page
-# ("Dapplex") to the front, and Tab then walks its controls in order: the followed and unfollowed
-# link lists, the background list, the picture check box, the text list, Exit and Generate.
-key ctrl+Tab
-key Tab
-choose 0 # Red, followed links
-key Tab
-choose 3 # Blue, unfollowed links
-key Tab
-choose 7 # White, background
-key Tab Tab
-choose 5 # Black, text
-
-# Esc is Generate.
+choose_typical_colors
 generate
-
 expect_clipboard "$expected" "after Generate"
-
-# The focus is back on the text list; Tab moves it to Exit.
-key Tab space
-xsession_poll "$wait_seconds" program_ended || fail "the program still runs after Exit"
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "the program ended with status $status after Exit"
+exit_by_keyboard
 
 echo "PASS: the clipboard held $expected and Exit ended the program with status 0"

@@ -374,17 +374,22 @@ TEST(WelcomeDocumentPathTest, AppendsSlashAndNameWithoutLookingAtTheFolder) {
     EXPECT_EQ(WelcomeDocumentPath("/opt/x/"), "/opt/x//Welcome to the Dapplex!.rtf");
 }
 
+// pos() is where the frame starts; the frame is whatever the platform draws (on Windows, even
+// offscreen, a thin one).
 TEST(CenterOnScreenTest, CentersByOuterSizeAndDoesNotClamp) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QWidget small;
     small.resize(200, 100);
     CenterOnScreen(small);
-    EXPECT_EQ(small.pos(),
-              screen.topLeft() + QPoint((screen.width() - 200) / 2, (screen.height() - 100) / 2));
+    const QSize smallOuter = small.frameGeometry().size();
+    EXPECT_EQ(small.pos(), screen.topLeft() + QPoint((screen.width() - smallOuter.width()) / 2,
+                                                     (screen.height() - smallOuter.height()) / 2));
     QWidget large;
     large.resize(screen.width() + 200, screen.height() + 100);
     CenterOnScreen(large);
-    EXPECT_EQ(large.pos(), screen.topLeft() + QPoint(-100, -50));
+    const QSize largeOuter = large.frameGeometry().size();
+    EXPECT_EQ(large.pos(), screen.topLeft() - QPoint((largeOuter.width() - screen.width()) / 2,
+                                                     (largeOuter.height() - screen.height()) / 2));
 }
 
 // The one path through the real message box and the real clipboard.

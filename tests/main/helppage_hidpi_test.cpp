@@ -1,5 +1,6 @@
 // The help page on a screen of double pixel density: the picture must reach the screen in its
 // own sharp pixels, not the plain picture blown up.
+#include "tests/support/testapplication.h"
 #include "ui/main/form1.h"
 
 #include <QApplication>
@@ -41,11 +42,9 @@ TEST(HelpPageDoubleDensityTest, Image1ShowsTheSharpPictureAtItsUsualSize) {
 // The scale must be set before the application meets its screen, so this test has a main of
 // its own.
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    QApplication app(argc, argv);
+    const auto app = dapplex::testing_support::MakeTestApplication(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

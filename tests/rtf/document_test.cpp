@@ -517,7 +517,11 @@ TEST(RtfTableTest, MoreCellsThanDefinedWidenTheTable) {
 TEST(RtfTableTest, OverWideRowIsCappedAndKeepsItsText) {
     std::string rtf = R"({\rtf1\trowd\cellx100\pard\intbl )";
     for (int i = 0; i < 200; ++i) {
-        rtf += "c" + std::to_string(i) + "\\cell ";
+        // Appended piece by piece: GCC 12 at -O3 warns wrongly about "c" + std::string
+        // (https://gcc.gnu.org/bugzilla/show_bug.cgi?id=105651).
+        rtf += 'c';
+        rtf += std::to_string(i);
+        rtf += "\\cell ";
     }
     rtf += R"(\row\pard end})";
     QTextDocument document;

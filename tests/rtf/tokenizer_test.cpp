@@ -155,14 +155,19 @@ TEST_P(TokenizerStreamTest, ReadsAPieceAtATimeAsAllAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, TokenizerStreamTest,
-    testing::Values(
-        StreamCase{"WordsSymbolsHexAndText", R"({\b1 x\'e9\~\bin2 {}y})"},
-        StreamCase{"ParametersAndDelimiters", "{\\fs-24 a\\li2147483648 b\\uc0\\u-3913?c}"},
-        StreamCase{"LongWordIsCutAndReadPast", "{\\" + std::string(100'000, 'x') + "123 after}"},
-        StreamCase{"LongRunOfText", "{" + std::string(200'000, 'a') + "}"},
-        StreamCase{"BinaryInPieces", "{\\bin70000 " + std::string(70'000, '\x89') + "z}"},
-        StreamCase{"BinaryPastTheEnd", "\\bin999999 abc"},
-        StreamCase{"InvalidHexAtTheEnd", "{a\\'g"}, StreamCase{"BackslashAtTheEnd", "{a\\"}),
+    testing::Values(StreamCase{"WordsSymbolsHexAndText", R"({\b1 x\'e9\~\bin2 {}y})"},
+                    StreamCase{"ParametersAndDelimiters",
+                               "{\\fs-24 a\\li2147483648 b\\uc0\\u-3913?c}"},
+                    // Long inputs are appended to their start: a literal + a temporary string draws
+                    // a false -Wrestrict from GCC 12 at -O3 (the Windows build's optimization).
+                    StreamCase{"LongWordIsCutAndReadPast",
+                               std::string("{\\").append(100'000, 'x').append("123 after}")},
+                    StreamCase{"LongRunOfText", std::string("{").append(200'000, 'a').append("}")},
+                    StreamCase{"BinaryInPieces",
+                               std::string("{\\bin70000 ").append(70'000, '\x89').append("z}")},
+                    StreamCase{"BinaryPastTheEnd", "\\bin999999 abc"},
+                    StreamCase{"InvalidHexAtTheEnd", "{a\\'g"},
+                    StreamCase{"BackslashAtTheEnd", "{a\\"}),
     [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
 } // namespace

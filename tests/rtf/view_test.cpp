@@ -141,17 +141,25 @@ TEST_P(RichTextViewProblemTest, NamesPathAndReason) {
         << view_.toPlainText().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, RichTextViewProblemTest,
-    testing::Values(ProblemCase{"Missing", QStringLiteral("missing.rtf"),
-                                QStringLiteral("does not exist")},
-                    ProblemCase{"Empty", QStringLiteral("empty.rtf"), QStringLiteral("empty")},
-                    ProblemCase{"Folder", QStringLiteral("folder.rtf"), QStringLiteral("folder")},
-                    // Opens, then fails to read (EIO), even for root; the reason in the
-                    // words of the system's language setting.
-                    ProblemCase{"OpensButCannotBeRead", QStringLiteral("/proc/self/mem"),
-                                QString::fromLocal8Bit(std::strerror(EIO))}),
-    [](const testing::TestParamInfo<ProblemCase>& info) { return info.param.name; });
+std::vector<ProblemCase> ProblemCases() {
+    std::vector<ProblemCase> cases{
+        {"Missing", QStringLiteral("missing.rtf"), QStringLiteral("does not exist")},
+        {"Empty", QStringLiteral("empty.rtf"), QStringLiteral("empty")},
+        {"Folder", QStringLiteral("folder.rtf"), QStringLiteral("folder")}};
+#ifndef Q_OS_WIN
+    // Opens, then fails to read (EIO), even for root; the reason in the words of the system's
+    // language setting. Windows has no such file; filereading_windows_test.cpp reads a named
+    // pipe that its server cuts off instead.
+    cases.push_back({"OpensButCannotBeRead", QStringLiteral("/proc/self/mem"),
+                     QString::fromLocal8Bit(std::strerror(EIO))});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RichTextViewProblemTest, testing::ValuesIn(ProblemCases()),
+                         [](const testing::TestParamInfo<ProblemCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(RichTextViewTest, VeryLongDocumentIsShownInPartWithANote) {
     QByteArray rtf = "{\\rtf1 ";

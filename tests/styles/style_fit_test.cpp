@@ -50,6 +50,10 @@ struct StyleCase {
 const StyleCase Styles[] = {
     {"Fusion", "qt6-base (built in)", false},
     {"Windows", "qt6-base (built in)", false},
+#ifdef Q_OS_WIN
+    // Windows' own look, the style the program has there; the release ships its plugin.
+    {"WindowsVista", "Qt's styles/qwindowsvistastyle.dll", false},
+#else
     {"Adwaita", "adwaita-qt6", true},
     {"Adwaita-Dark", "adwaita-qt6", true},
     {"Adwaita-HighContrast", "adwaita-qt6", true},
@@ -60,6 +64,7 @@ const StyleCase Styles[] = {
     // qt6ct's style stands for the one its settings name; the tests run with no settings
     // (XDG_CONFIG_HOME is empty), where that is Fusion.
     {"qt6ct-style", "qt6ct", false},
+#endif
 };
 
 struct StyleFitCase {
@@ -300,7 +305,9 @@ INSTANTIATE_TEST_SUITE_P(Styles, StyleFitTest, testing::ValuesIn(AllCases()),
                              return RowName(info.param);
                          });
 
-// A desktop may change its style while the program runs (qt6ct applies a new choice at once).
+#ifndef Q_OS_WIN
+// A Linux desktop may change its style while the program runs (qt6ct applies a new choice at
+// once); Windows keeps its style.
 TEST(StyleChangeTest, MainWindowFitsTheNewStyleAtOnce) {
     if (!QStyleFactory::keys().contains(QStringLiteral("Adwaita"), Qt::CaseInsensitive)) {
         if (testing_support::RunningUnderCi())
@@ -324,6 +331,7 @@ TEST(StyleChangeTest, MainWindowFitsTheNewStyleAtOnce) {
     }
     QApplication::setStyle(previous);
 }
+#endif
 
 // A style installed but missing from the table would never be checked.
 TEST(InstalledStylesTest, EveryInstalledStyleIsChecked) {

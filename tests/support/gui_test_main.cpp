@@ -1,12 +1,10 @@
 // Runs the tests inside a QApplication, which widgets, fonts and images need.
-#include <QApplication>
+#include "tests/support/testapplication.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
-    // Listing the tests at build time happens without a display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const auto app = dapplex::testing_support::MakeTestApplication(argc, argv);
     return RUN_ALL_TESTS();
 }
