@@ -113,3 +113,19 @@ def close_main_window():
 
 def key(name):
     subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+
+
+def tab_to_followed_links(focused):
+    """Brings the main window up, goes to the generator page with Ctrl+Tab and Tabs into its first
+    control, the followed links list, waiting for each focus as a screen reader hears it. focused
+    is the check's list of what gained the focus, each entry starting (role, name). Returns where
+    in it the Tab's focus begins."""
+    pump_until(lambda: window_titled("Dapplex 1.0"), "main window on the accessibility bus")
+    activate_main_window()
+    key("ctrl+Tab")
+    pump_until(lambda: any(entry[1] == "Dapplex" for entry in focused), "the generator page tab")
+    mark = len(focused)
+    key("Tab")
+    pump_until(lambda: any(entry[:2] == ("list", "Followed Links:") for entry in focused[mark:]),
+               "the followed links list")
+    return mark

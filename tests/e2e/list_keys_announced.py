@@ -10,8 +10,8 @@ import sys
 
 import pyatspi
 
-from atspi_session import (activate_main_window, fail, key, pump_until, report_on_failure,
-                           start, stop, window_titled)
+from atspi_session import (key, pump_until, report_on_failure, start, stop, tab_to_followed_links,
+                           window_titled)
 
 program = sys.argv[1]
 focused = []  # (role, name, selected) of each object that gained the focus, in order
@@ -40,14 +40,9 @@ def expect_focus(role, name, selected, after):
 pyatspi.Registry.registerEventListener(on_focus, "focus:", "object:state-changed:focused")
 start(program)
 try:
-    pump_until(lambda: window_titled("Dapplex 1.0"), "main window on the accessibility bus")
-    activate_main_window()
-
-    # The generator page; its first control in the tab order is the followed links list.
-    key("ctrl+Tab")
-    pump_until(lambda: any(entry[1] == "Dapplex" for entry in focused), "the generator page tab")
-    mark = len(focused)
-    key("Tab")
+    # The generator page; its first control in the tab order is the followed links list, which
+    # has nothing selected yet.
+    mark = tab_to_followed_links(focused)
     expect_focus("list", "Followed Links:", False, mark)
 
     for name, entry in (("Home", "Red"), ("Down", "Orange")):

@@ -17,7 +17,8 @@ import sys
 import pyatspi
 
 from atspi_session import (WAIT_SECONDS, activate_main_window, application, fail, find, key,
-                           pump_until, report_on_failure, start, stop, window_titled)
+                           pump_until, report_on_failure, start, stop, tab_to_followed_links,
+                           window_titled)
 
 program = sys.argv[1]
 focused = []  # (role, name) of each object that gained the focus, in order
@@ -141,13 +142,7 @@ start(program)
 try:
     blue = show_swatch("#3A7FC1", 40)
     other = show_swatch("#C0FFEE", 240)
-    pump_until(lambda: window_titled("Dapplex 1.0"), "main window on the accessibility bus")
-    activate_main_window()
-    key("ctrl+Tab")
-    pump_until(lambda: any(entry[1] == "Dapplex" for entry in focused), "the generator page tab")
-    mark = len(focused)
-    key("Tab")
-    pump_until(lambda: ("list", "Followed Links:") in focused[mark:], "the followed links list")
+    tab_to_followed_links(focused)
     followed = find(application(), "list", "Followed Links:")
 
     picker = open_picker()
