@@ -31,20 +31,13 @@ if ! command -v orca >/dev/null; then
 fi
 [ -x "$build/dapplex" ] || { echo "no program at $build/dapplex: build it first" >&2; exit 1; }
 
-if [ -z "${DAPPLEX_WALK_SESSION:-}" ]; then
-    DAPPLEX_WALK_SESSION=1 exec dbus-run-session -- "$0" "$build" "$@"
-fi
-
 # shellcheck source=xsession.sh
 source "$repo/scripts/xsession.sh"
 orca_pid=
 app_pid=
 trap 'kill $orca_pid $app_pid 2>/dev/null; xsession_stop' EXIT
-walk_bus=$DBUS_SESSION_BUS_ADDRESS
+# The accessibility bus that Orca and the program meet on is found through the session's bus.
 xsession_start
-# The X session keeps a desktop's own session bus out; the walk's private one is needed: the
-# accessibility bus that Orca and the program meet on is found through it.
-export DBUS_SESSION_BUS_ADDRESS=$walk_bus
 export HOME=$xsession_dir/home QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 mkdir -p "$HOME"
 log=$xsession_dir/orca.log

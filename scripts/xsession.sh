@@ -1,7 +1,8 @@
 # A private X display with a window manager, for scripts that drive or time the real program.
 # Source it, call xsession_start [WIDTHxHEIGHT] (1280x1024 unless given), and make sure
 # xsession_stop runs on every exit (a trap).
-# Each session takes a display number the server finds free itself, so several can run at once.
+# Each session takes a display number the server finds free itself, so several can run at once,
+# and has a session bus of its own.
 
 xsession_pids=()
 xsession_dir=
@@ -40,6 +41,7 @@ xsession_start() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
+    xsession_start_bus || return 1
 
     # The server writes its display number once it accepts connections.
     Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset \
@@ -60,6 +62,22 @@ xsession_start() {
         cat "$xsession_dir/openbox.log" >&2
         return 1
     fi
+}
+
+# A session bus of the session's own, as every desktop has. Without one, a program that asks
+# for the session bus (Qt's accessibility bridge does) makes libdbus autolaunch a bus through
+# dbus-launch, where dbus-x11 is installed, and that bus outlives the program.
+xsession_start_bus() {
+    xsession_require dbus-daemon || return 1
+    if ! dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+        3>"$xsession_dir/bus-address" 4>"$xsession_dir/bus-pid" 2>"$xsession_dir/bus.log"; then
+        echo "the session bus did not start:" >&2
+        cat "$xsession_dir/bus.log" >&2
+        return 1
+    fi
+    xsession_pids+=("$(cat "$xsession_dir/bus-pid")")
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$xsession_dir/bus-address")
+    export DBUS_SESSION_BUS_ADDRESS
 }
 
 xsession_has_window_manager() {

@@ -40,7 +40,7 @@ reapers=()
 helpers=()
 
 # Ends what the runs left (the program, keepers), the subreapers, the helpers started here
-# (the manager, its bus), then the X session.
+# (the manager), then the X session.
 clean_up() {
     local pid child
     for pid in "${reapers[@]}"; do
@@ -168,12 +168,7 @@ close_by_window_manager() {
 start_clipboard_manager() {
     command -v xfsettingsd >/dev/null ||
         fail "xfsettingsd is missing (scripts/install-deps.sh installs xfce4-settings)"
-    # It keeps its settings behind D-Bus: a bus of this session's own.
-    dbus-daemon --session --fork --print-address=3 --print-pid=4 \
-        3>"$xsession_dir/bus-address" 4>"$xsession_dir/bus-pid" || fail "no session bus"
-    helpers+=("$(cat "$xsession_dir/bus-pid")")
-    DBUS_SESSION_BUS_ADDRESS=$(cat "$xsession_dir/bus-address")
-    export DBUS_SESSION_BUS_ADDRESS
+    # It keeps its settings behind D-Bus, on the X session's own bus.
     xfsettingsd --no-daemon --disable-wm-check >"$xsession_dir/manager.log" 2>&1 &
     helpers+=($!)
     manager_owns() { [ "$("$selection_owner" CLIPBOARD_MANAGER)" != none ]; }
