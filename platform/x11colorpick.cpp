@@ -1,7 +1,7 @@
 #include "platform/x11colorpick.h"
 
+#include "platform/linux/xcbreply.h"
 #include "platform/xcbpixel.h"
-#include "platform/xcbreply.h"
 
 #include <QCoreApplication>
 #include <QWidget>

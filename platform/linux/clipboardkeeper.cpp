@@ -1,6 +1,7 @@
-#include "platform/application.h"
 #include "platform/clipboardkeeper.h"
-#include "platform/detachedprocess.h"
+
+#include "platform/application.h"
+#include "platform/linux/detachedprocess.h"
 
 #include <QByteArray>
 #include <QFile>

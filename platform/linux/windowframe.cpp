@@ -16,7 +16,7 @@
 #include <vector>
 
 #if QT_CONFIG(xcb)
-#include "platform/xcbreply.h"
+#include "platform/linux/xcbreply.h"
 
 #include <xcb/xcb.h>
 #endif

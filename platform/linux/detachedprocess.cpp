@@ -1,4 +1,4 @@
-#include "platform/detachedprocess.h"
+#include "platform/linux/detachedprocess.h"
 
 #include <algorithm>
 #include <cerrno>
