@@ -2,7 +2,7 @@
 // to, and counts what it was asked to do.
 #pragma once
 
-#include "platform/screencolorpick.h"
+#include "colorpick/screencolorpick.h"
 
 #include <optional>
 

@@ -3,9 +3,9 @@
 // a color as text or from the screen, and shows the color where it will go on the page.
 #pragma once
 
+#include "colorpick/screencolorpick.h"
 #include "core/contrast.h"
 #include "core/pagerating.h"
-#include "platform/screencolorpick.h"
 
 #include <QDialog>
 #include <array>

@@ -1,7 +1,7 @@
-#include "platform/x11colorpick.h"
+#include "colorpick/linux/x11colorpick.h"
 
+#include "colorpick/linux/xcbpixel.h"
 #include "platform/linux/xcbreply.h"
-#include "platform/xcbpixel.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/screencolorpick.h"
+#include "colorpick/screencolorpick.h"
 
 namespace dapplex {
 

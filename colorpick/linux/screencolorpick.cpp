@@ -1,8 +1,9 @@
 // Linux: X11 lets the program read the screen itself; everywhere else (Wayland above all) only
 // the desktop may, through its portal on the session bus.
-#include "platform/portalcolorpick.h"
-#include "platform/screencolorpick.h"
-#include "platform/x11colorpick.h"
+#include "colorpick/screencolorpick.h"
+
+#include "colorpick/linux/portalcolorpick.h"
+#include "colorpick/linux/x11colorpick.h"
 
 #include <QGuiApplication>
 

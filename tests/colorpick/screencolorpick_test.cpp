@@ -1,6 +1,6 @@
 // What every way of taking a color shares: one pick at a time, only where it is offered, and
 // every pick ends exactly once.
-#include "platform/screencolorpick.h"
+#include "colorpick/screencolorpick.h"
 #include "tests/support/scriptedpick.h"
 
 #include <QSignalSpy>

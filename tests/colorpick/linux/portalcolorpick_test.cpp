@@ -1,7 +1,7 @@
 // The portal's way of taking a color, against a stand-in portal (fake_portal.py) on a private
 // session bus of each test's own: the offer asked for at once, the color of a Response, a
 // cancelled and a failed pick, a portal that never answers.
-#include "platform/portalcolorpick.h"
+#include "colorpick/linux/portalcolorpick.h"
 #include "tests/support/ci.h"
 
 #include <QDBusConnection>

@@ -3,7 +3,7 @@
 // lets the user point at a pixel and answers with its color.
 #pragma once
 
-#include "platform/screencolorpick.h"
+#include "colorpick/screencolorpick.h"
 
 #include <QDBusConnection>
 #include <QString>

@@ -2,7 +2,7 @@
 // reads the pixel under the click from the root window, as the screen shows it.
 #pragma once
 
-#include "platform/screencolorpick.h"
+#include "colorpick/screencolorpick.h"
 
 #include <QAbstractNativeEventFilter>
 #include <cstdint>

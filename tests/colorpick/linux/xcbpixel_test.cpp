@@ -1,4 +1,4 @@
-#include "platform/xcbpixel.h"
+#include "colorpick/linux/xcbpixel.h"
 
 #include <gtest/gtest.h>
 #include <optional>

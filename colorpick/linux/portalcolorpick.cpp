@@ -1,4 +1,4 @@
-#include "platform/portalcolorpick.h"
+#include "colorpick/linux/portalcolorpick.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
