@@ -1,6 +1,6 @@
 #include "platform/application.h"
 
-#include "platform/twips.h"
+#include "drawing/twips.h"
 #include "platform/windowframe.h"
 
 #include <QCoreApplication>

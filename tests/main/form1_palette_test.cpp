@@ -2,7 +2,7 @@
 // their light gray, the welcome document's text on its white paper. Measured from what is drawn,
 // under a light and a dark desktop palette.
 #include "document/richtextview.h"
-#include "platform/fixedpalette.h"
+#include "drawing/fixedpalette.h"
 #include "tests/support/heldfile.h"
 #include "tests/support/palettes.h"
 #include "ui/main/form1.h"

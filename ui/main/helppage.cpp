@@ -1,8 +1,8 @@
 #include "ui/main/helppage.h"
 
-#include "platform/controlcolor.h"
+#include "drawing/controlcolor.h"
+#include "drawing/twips.h"
 #include "platform/messagebox.h"
-#include "platform/twips.h"
 #include "ui/main/helpmark.h"
 #include "ui/main/helppicture.h"
 #include "ui/main/helptopics.h"

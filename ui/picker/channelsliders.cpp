@@ -1,6 +1,6 @@
 #include "ui/picker/channelsliders.h"
 
-#include "platform/twips.h"
+#include "drawing/twips.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "ui/picker/form3.h"
 
 #include "core/customcolor.h"
+#include "drawing/controlcolor.h"
+#include "drawing/twips.h"
 #include "platform/application.h"
-#include "platform/controlcolor.h"
-#include "platform/twips.h"
 #include "platform/windowicon.h"
 #include "ui/common/samplepainting.h"
 #include "ui/picker/channelsliders.h"

@@ -1,4 +1,4 @@
-#include "platform/twips.h"
+#include "drawing/twips.h"
 
 #include <climits>
 #include <gtest/gtest.h>

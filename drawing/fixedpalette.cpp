@@ -1,4 +1,4 @@
-#include "platform/fixedpalette.h"
+#include "drawing/fixedpalette.h"
 
 #include "core/contrast.h"
 
