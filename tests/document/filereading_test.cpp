@@ -2,7 +2,7 @@
 // files that cannot be read at all. What each system reads of its own (pipes, devices) is
 // checked beside this (filereading_posix_test.cpp, filereading_windows_test.cpp).
 #include "document/filereading.h"
-#include "tests/rtf/filereadingtest.h"
+#include "tests/document/filereadingtest.h"
 
 #include <QDir>
 #include <QFile>

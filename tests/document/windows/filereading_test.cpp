@@ -1,6 +1,6 @@
 // Reading on Windows: named pipes that deliver late or never, or whose server cuts them off.
 #include "document/filereading.h"
-#include "tests/rtf/filereadingtest.h"
+#include "tests/document/filereadingtest.h"
 
 #include <QString>
 #include <atomic>

@@ -1,7 +1,7 @@
 // Reading on systems with POSIX calls: files that do not know their size, pipes that deliver
 // late or never, and a file that opens but cannot be read.
 #include "document/filereading.h"
-#include "tests/rtf/filereadingtest.h"
+#include "tests/document/filereadingtest.h"
 
 #include <QFile>
 #include <atomic>
