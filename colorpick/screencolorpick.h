@@ -1,6 +1,7 @@
 // Taking one color from anywhere on the screen, in the way the desktop allows: on X11 the
 // program reads the pixel itself; on Wayland only the desktop may, and is asked to through its
-// portal. Which one a build uses is chosen at build time (screencolorpick_*.cpp).
+// portal. Each system's ways are in its folder beside this (linux/); a system without a way of
+// its own gets dummy/'s, which offers none.
 #pragma once
 
 #include "core/contrast.h"

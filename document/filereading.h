@@ -1,8 +1,8 @@
 // Reading a document file a piece at a time, as each system allows it: a file, a pipe or a
 // device is read so that the reading thread looks now and then whether the load was cancelled,
 // and a file that never delivers (a pipe no one writes to, a stalled device) holds nothing but
-// that thread. This header is what every system shares; each has its own implementation beside
-// it (filereading_posix.cpp, filereading_windows.cpp).
+// that thread. This header is what every system shares; each has its own implementation in its
+// folder beside it (posix/filereading.cpp, windows/filereading.cpp).
 #pragma once
 
 #include <QString>

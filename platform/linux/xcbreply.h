@@ -1,5 +1,5 @@
-// Replies from the X server, owned and freed, for the parts of the platform layer that speak
-// to it directly over Qt's own xcb connection.
+// Replies from the X server, owned and freed, for the parts of the program that speak to it
+// directly over Qt's own xcb connection (the window frame, the screen pick).
 #pragma once
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // Reading a document file a piece at a time, as every system does it: a file in pieces, and the
 // files that cannot be read at all. What each system reads of its own (pipes, devices) is
-// checked beside this (filereading_posix_test.cpp, filereading_windows_test.cpp).
+// checked in each system's folder beside this (posix/filereading_test.cpp,
+// windows/filereading_test.cpp).
 #include "document/filereading.h"
 #include "tests/document/filereadingtest.h"
 

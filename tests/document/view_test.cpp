@@ -148,7 +148,7 @@ std::vector<ProblemCase> ProblemCases() {
         {"Folder", QStringLiteral("folder.rtf"), QStringLiteral("folder")}};
 #ifndef Q_OS_WIN
     // Opens, then fails to read (EIO), even for root; the reason in the words of the system's
-    // language setting. Windows has no such file; filereading_windows_test.cpp reads a named
+    // language setting. Windows has no such file; windows/filereading_test.cpp reads a named
     // pipe that its server cuts off instead.
     cases.push_back({"OpensButCannotBeRead", QStringLiteral("/proc/self/mem"),
                      QString::fromLocal8Bit(std::strerror(EIO))});
