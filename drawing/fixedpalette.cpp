@@ -1,6 +1,7 @@
 #include "drawing/fixedpalette.h"
 
 #include "core/contrast.h"
+#include "drawing/rgbcolor.h"
 
 namespace dapplex {
 
@@ -11,26 +12,20 @@ namespace {
 // look there as the rest of the desktop does.
 constexpr double ReadableSelection = 3.0;
 
-RgbColor ToRgb(const QColor& color) {
-    const QColor rgb = color.toRgb();
-    return {std::uint8_t(rgb.red()), std::uint8_t(rgb.green()), std::uint8_t(rgb.blue())};
-}
+constexpr RgbColor Black{0, 0, 0};
+constexpr RgbColor White{255, 255, 255};
 
 } // namespace
-
-double Contrast(const QColor& first, const QColor& second) {
-    return ContrastRatio(ToRgb(first), ToRgb(second));
-}
 
 QPalette FixedBackgroundPalette(QPalette palette, const QColor& base, const QColor& text) {
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Base, base);
         palette.setColor(group, QPalette::Text, text);
-        const QColor highlight = palette.color(group, QPalette::Highlight);
-        if (Contrast(palette.color(group, QPalette::HighlightedText), highlight) <
+        const RgbColor highlight = ToRgb(palette.color(group, QPalette::Highlight));
+        if (ContrastRatio(ToRgb(palette.color(group, QPalette::HighlightedText)), highlight) <
             ReadableSelection) {
             palette.setColor(group, QPalette::HighlightedText,
-                             Contrast(Qt::black, highlight) >= Contrast(Qt::white, highlight)
+                             ContrastRatio(Black, highlight) >= ContrastRatio(White, highlight)
                                  ? Qt::black
                                  : Qt::white);
         }

@@ -14,7 +14,4 @@ namespace dapplex {
 // made black or white, whichever reads better, when the palette's would read below 3:1.
 QPalette FixedBackgroundPalette(QPalette palette, const QColor& base, const QColor& text);
 
-// The contrast of two colours as WCAG measures it, from 1 to 21.
-double Contrast(const QColor& first, const QColor& second);
-
 } // namespace dapplex

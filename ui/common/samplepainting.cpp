@@ -20,17 +20,6 @@ const QColor LowBadge(0xB3, 0x26, 0x1E);
 
 } // namespace
 
-std::optional<QColor> ToQColor(const std::optional<RgbColor>& rgb) {
-    if (!rgb)
-        return std::nullopt;
-    return QColor(rgb->red, rgb->green, rgb->blue);
-}
-
-RgbColor ToRgb(const QColor& color) {
-    return {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-            static_cast<std::uint8_t>(color.blue())};
-}
-
 QString RatioText(double ratio) {
     return QString::fromStdString(FormatContrastRatio(ratio));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/contrast.h"
+#include "drawing/rgbcolor.h"
 
 #include <QColor>
 #include <QPen>
@@ -18,9 +19,6 @@ namespace dapplex {
 
 // The light squares of the pattern that stands for a picture background.
 inline const QColor PictureLight(0xEE, 0xEE, 0xEE);
-
-std::optional<QColor> ToQColor(const std::optional<RgbColor>& rgb);
-RgbColor ToRgb(const QColor& color);
 
 // "4.4:1", as the rating writes it.
 QString RatioText(double ratio);
