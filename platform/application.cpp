@@ -36,6 +36,10 @@ void PlaceCentred(QWidget& window, const QMargins& frame) {
 
 } // namespace
 
+QString ApplicationTitle() {
+    return QCoreApplication::translate("dapplex::Application", "Dapplex");
+}
+
 QString ApplicationDirectory() {
     return QCoreApplication::applicationDirPath();
 }

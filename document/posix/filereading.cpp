@@ -14,10 +14,6 @@ namespace dapplex {
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("dapplex::DocumentFile", text);
-}
-
 QString ErrorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -96,10 +92,13 @@ OpenedFile OpenDocumentFile(const QString& path) {
     }
     OpenedFile opened;
     if (descriptor < 0) {
-        opened.error = error == ENOENT ? Tr("The file does not exist.") : ErrorText(error);
+        opened.error = error == ENOENT ? QCoreApplication::translate("dapplex::DocumentFile",
+                                                                     "The file does not exist.")
+                                       : ErrorText(error);
     } else if (S_ISDIR(info.st_mode)) {
         ::close(descriptor);
-        opened.error = Tr("This is a folder, not a document.");
+        opened.error = QCoreApplication::translate("dapplex::DocumentFile",
+                                                   "This is a folder, not a document.");
     } else {
         opened.file = std::make_unique<PosixFile>(descriptor, info);
     }

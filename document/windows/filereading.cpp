@@ -11,10 +11,6 @@ namespace dapplex {
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("dapplex::DocumentFile", text);
-}
-
 // The system's own words for an error, in its language.
 QString ErrorText(DWORD error) {
     return qt_error_string(int(error));
@@ -126,9 +122,11 @@ OpenedFile OpenDocumentFile(const QString& path) {
     OpenedFile opened;
     if (handle == INVALID_HANDLE_VALUE) {
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            opened.error = Tr("The file does not exist.");
+            opened.error =
+                QCoreApplication::translate("dapplex::DocumentFile", "The file does not exist.");
         else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            opened.error = Tr("This is a folder, not a document.");
+            opened.error = QCoreApplication::translate("dapplex::DocumentFile",
+                                                       "This is a folder, not a document.");
         else
             opened.error = ErrorText(error);
         return opened;

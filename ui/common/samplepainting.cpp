@@ -1,5 +1,6 @@
 #include "ui/common/samplepainting.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPoint>
@@ -30,8 +31,9 @@ QString VerdictLabel(ContrastVerdict verdict) {
 }
 
 QString ShortVerdictLabel(ContrastVerdict verdict) {
-    return verdict == ContrastVerdict::LargeTextOnly ? QStringLiteral("large")
-                                                     : VerdictLabel(verdict);
+    return verdict == ContrastVerdict::LargeTextOnly
+               ? QCoreApplication::translate("dapplex::SamplePainting", "large")
+               : VerdictLabel(verdict);
 }
 
 QColor BadgeColor(ContrastVerdict verdict) {

@@ -56,7 +56,7 @@ void PaintWarning(QPainter& painter, const QRectF& box) {
 
 ColorPreview::ColorPreview(QWidget* parent)
     : QWidget(parent) {
-    setAccessibleName(QStringLiteral("Color preview"));
+    setAccessibleName(tr("Color preview"));
     Rate();
 }
 
@@ -150,9 +150,9 @@ void ColorPreview::PaintSamples(QPainter& painter, const QRect& page, int lineHe
         std::optional<QColor> color;
         bool underlined;
     };
-    const Sample samples[] = {{QStringLiteral("Text"), TextColor(), false},
-                              {QStringLiteral("Link"), LinkColor(), true},
-                              {QStringLiteral("Visited"), VisitedColor(), true}};
+    const Sample samples[] = {{tr("Text"), TextColor(), false},
+                              {tr("Link"), LinkColor(), true},
+                              {tr("Visited"), VisitedColor(), true}};
     int blockWidth = 0;
     for (const Sample& sample : samples)
         blockWidth = std::max(blockWidth, metrics.horizontalAdvance(sample.label));

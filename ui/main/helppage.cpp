@@ -58,10 +58,6 @@ QFont PageFont(const QFont& windowFont) {
     return face;
 }
 
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 HelpPage::HelpPage(QWidget* parent)
@@ -87,9 +83,9 @@ HelpPage::HelpPage(QWidget* parent)
     Info->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Info->setFocusPolicy(Qt::StrongFocus);
     Info->setAccessibleDescription(tr("Help text"));
-    Info->setText(QStringLiteral("Click on a question mark for information on that object."));
+    Info->setText(tr("Click on a question mark for information on that object."));
 
-    Command5 = new QPushButton(QStringLiteral("Need More Help?"), this);
+    Command5 = new QPushButton(tr("Need More Help?"), this);
     Command5->setObjectName(QStringLiteral("Command5"));
     Command5->setGeometry(TwipsRect(3645, 1890, 1455, 465));
     Command5->setAutoDefault(false);
@@ -139,7 +135,7 @@ HelpMark* HelpPage::CreateMark(const char* name, int left, int top, const QStrin
 }
 
 QLabel* HelpPage::CreateCustomColorMarker(const char* name, int left, int top) {
-    auto* marker = new QLabel(QStringLiteral("Custom Color"), this);
+    auto* marker = new QLabel(tr("Custom Color"), this);
     marker->setObjectName(QString::fromLatin1(name));
     marker->setTextFormat(Qt::PlainText);
     marker->setFont(MarkerFont(windowFont));
@@ -164,7 +160,7 @@ void HelpPage::SetTabOrder() {
 }
 
 void HelpPage::ShowTopic(std::string_view label) {
-    Info->setText(FromView(HelpTopicText(label)));
+    Info->setText(tr(std::string(HelpTopicText(label)).c_str()));
 }
 
 void HelpPage::Label7_Click() {
@@ -196,7 +192,7 @@ void HelpPage::Label18_Click() {
 }
 
 void HelpPage::Command5_Click() {
-    ShowMessage(window(), QStringLiteral("E-Mail us at ") + SupportAddress() + QLatin1Char('!'));
+    ShowMessage(window(), tr("E-Mail us at %1!").arg(SupportAddress()));
 }
 
 } // namespace dapplex

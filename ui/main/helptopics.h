@@ -8,7 +8,7 @@ namespace dapplex {
 
 struct HelpTopic {
     std::string_view label; // the question mark's control name, e.g. "Label7"
-    std::string_view text;  // what Info shows after a click on it
+    std::string_view text;  // what Info shows after a click on it, translated as it is shown
 };
 
 // One row per question mark, in the order they are read on the page.

@@ -78,7 +78,7 @@ Form3::Form3(QWidget* owner, const TargetLists& lists, std::unique_ptr<ScreenCol
     Picture2 = new ChannelSliders(this);
     // The preview is made before the button: OK sits on the strip and must stay above it.
     Picture1 = new QFrame(this);
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1 = new QPushButton(tr("OK"), this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -98,7 +98,7 @@ Form3::Form3(QWidget* owner, const TargetLists& lists, std::unique_ptr<ScreenCol
     KeepDefaultBackground(*Picture2);
     KeepDefaultBackground(*Picture1);
     Picture1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Picture1->setAccessibleName(QStringLiteral("Preview"));
+    Picture1->setAccessibleName(tr("Preview"));
     const ChannelValues start = Picture2->values();
     Picture1->setAccessibleDescription(
         QString::fromStdString(FormatCustomColor(start.red, start.green, start.blue)));
@@ -108,7 +108,7 @@ Form3::Form3(QWidget* owner, const TargetLists& lists, std::unique_ptr<ScreenCol
 
     CreateStripControls();
 
-    setWindowTitle(QStringLiteral("Select A Color"));
+    setWindowTitle(tr("Select A Color"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // While the picker is open the main window cannot change the target list under it.
@@ -150,21 +150,18 @@ void Form3::CreateStripControls() {
     // The strip's color is the preview's; the controls on it keep the desktop's colors.
     for (QWidget* control : std::initializer_list<QWidget*>{Text1, Command2, Label3, Picture3})
         control->setPalette(QGuiApplication::palette());
-    Text1->setAccessibleName(QStringLiteral("Hex color"));
-    Text1->setToolTip(QStringLiteral("A color as #RRGGBB, #RGB, rgb(r, g, b) or a name such as "
-                                     "tomato"));
+    Text1->setAccessibleName(tr("Hex color"));
+    Text1->setToolTip(tr("A color as #RRGGBB, #RGB, rgb(r, g, b) or a name such as tomato"));
     Text1->ShowColor(CurrentColor());
 
     Command2->setIcon(
         EyedropperIcon(Command2->palette().color(QPalette::ButtonText),
                        Command2->palette().color(QPalette::Disabled, QPalette::ButtonText)));
     Command2->setIconSize(QSize(16, 16));
-    Command2->setAccessibleName(QStringLiteral("Take a color from the screen"));
+    Command2->setAccessibleName(tr("Take a color from the screen"));
     Command2->setToolTip(
-        QStringLiteral("Take a color from the screen: click anywhere; Esc or a right click "
-                       "cancels"));
-    Label4->setAccessibleName(
-        QStringLiteral("Taking a color from the screen is not offered on this desktop"));
+        tr("Take a color from the screen: click anywhere; Esc or a right click cancels"));
+    Label4->setAccessibleName(tr("Taking a color from the screen is not offered on this desktop"));
 
     Label3->setAlignment(Qt::AlignCenter);
     Label3->setAutoFillBackground(true);
@@ -239,7 +236,7 @@ void Form3::Text1_UnderstoodChanged(bool understood) {
     if (understood)
         ShowNote(QString(), false);
     else
-        ShowNote(QStringLiteral("Not a color"), true);
+        ShowNote(tr("Not a color"), true);
 }
 
 void Form3::Command2_Click() {
@@ -250,7 +247,7 @@ void Form3::Command2_Click() {
     }
     pick_->Start(*this);
     if (pick_->isPicking())
-        ShowNote(QStringLiteral("Esc cancels"), false);
+        ShowNote(tr("Esc cancels"), false);
 }
 
 void Form3::Pick_Picked(RgbColor color) {

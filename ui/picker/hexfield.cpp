@@ -114,7 +114,7 @@ void HexField::SetUnderstood(bool understood) {
     if (understood == understood_)
         return;
     understood_ = understood;
-    setAccessibleDescription(understood ? QString() : QStringLiteral("Not a color."));
+    setAccessibleDescription(understood ? QString() : tr("Not a color."));
     Q_EMIT understoodChanged(understood);
 }
 

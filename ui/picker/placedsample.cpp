@@ -3,6 +3,7 @@
 #include "core/customcolor.h"
 #include "ui/common/samplepainting.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -30,15 +31,15 @@ struct Word {
 QString PlaceName(int listId) {
     switch (listId) {
     case ColorListId::Followed:
-        return QStringLiteral("Visited link on the page");
+        return QCoreApplication::translate("dapplex::PlacedSample", "Visited link on the page");
     case ColorListId::Unfollowed:
-        return QStringLiteral("Link on the page");
+        return QCoreApplication::translate("dapplex::PlacedSample", "Link on the page");
     case ColorListId::Background:
-        return QStringLiteral("Background of the page");
+        return QCoreApplication::translate("dapplex::PlacedSample", "Background of the page");
     default:
         break;
     }
-    return QStringLiteral("Text on the page");
+    return QCoreApplication::translate("dapplex::PlacedSample", "Text on the page");
 }
 
 } // namespace
@@ -104,9 +105,9 @@ void PlacedSample::PaintPage(QPainter& painter, const QRect& page) const {
                             CornerRadius);
     painter.restore();
 
-    const Word text{QStringLiteral("Text"), rating.text.color, false};
-    const Word link{QStringLiteral("Link"), rating.link.color, true};
-    const Word visited{QStringLiteral("Visited"), rating.visited.color, true};
+    const Word text{tr("Text"), rating.text.color, false};
+    const Word link{tr("Link"), rating.link.color, true};
+    const Word visited{tr("Visited"), rating.visited.color, true};
     std::vector<Word> words;
     switch (listId_) {
     case ColorListId::Followed:
