@@ -18,7 +18,7 @@ ColorListBox::ColorListBox(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setItemDelegate(new WholeEntryDelegate(this));
     connect(this, &QListWidget::itemSelectionChanged, this, &ColorListBox::List_SelectionChange);
-    connect(this, &QListWidget::itemActivated, this, &ColorListBox::EntryChosen);
+    connect(this, &QListWidget::itemActivated, this, &ColorListBox::entryChosen);
     // A row's height is known once there is a row.
     connect(model(), &QAbstractItemModel::rowsInserted, this, &ColorListBox::FitWholeRows);
 }
@@ -48,7 +48,7 @@ void ColorListBox::changeEvent(QEvent* event) {
 
 void ColorListBox::List_SelectionChange() {
     if (!leftPressed_)
-        Q_EMIT EntryChosen();
+        Q_EMIT entryChosen();
 }
 
 // With nothing selected the focus rectangle already sits on the first entry, so Qt's own moves
@@ -144,7 +144,7 @@ void ColorListBox::mouseReleaseEvent(QMouseEvent* event) {
     QListWidget::mouseReleaseEvent(event);
     const QListWidgetItem* item = currentItem();
     if (chose && item && item->isSelected())
-        Q_EMIT EntryChosen();
+        Q_EMIT entryChosen();
 }
 
 } // namespace dapplex

@@ -26,7 +26,7 @@ Q_SIGNALS:
     // The selected entry has been chosen: by a key at once, by the left button when it is
     // released (wherever the press began, so a drag counts as a click), by activating it (Enter),
     // or by a selection made from the program. The other buttons choose nothing.
-    void EntryChosen();
+    void entryChosen();
 
 protected:
     void changeEvent(QEvent* event) override;

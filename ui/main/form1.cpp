@@ -291,7 +291,7 @@ void Form1::Command1_Click() {
 
 void Form1::ConnectColorList(QListWidget* list, int listId) {
     // Every color list is a ColorListBox; it tells when an entry has been chosen.
-    connect(qobject_cast<ColorListBox*>(list), &ColorListBox::EntryChosen, this,
+    connect(qobject_cast<ColorListBox*>(list), &ColorListBox::entryChosen, this,
             [this, listId] { List_Click(listId); });
 }
 

@@ -62,8 +62,8 @@ QFont PageFont(const QFont& windowFont) {
 
 HelpPage::HelpPage(QWidget* parent)
     : QWidget(parent)
-    , windowFont(font()) {
-    setFont(PageFont(windowFont));
+    , windowFont_(font()) {
+    setFont(PageFont(windowFont_));
 
     // Created first so that everything else is drawn over the picture.
     Image1 = new QLabel(this);
@@ -138,7 +138,7 @@ QLabel* HelpPage::CreateCustomColorMarker(const char* name, int left, int top) {
     auto* marker = new QLabel(tr("Custom Color"), this);
     marker->setObjectName(QString::fromLatin1(name));
     marker->setTextFormat(Qt::PlainText);
-    marker->setFont(MarkerFont(windowFont));
+    marker->setFont(MarkerFont(windowFont_));
     // It stands on the picture's light gray list, so it is black as the list's entries are,
     // whatever the desktop's palette.
     QPalette palette = marker->palette();

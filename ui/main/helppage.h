@@ -38,7 +38,7 @@ private:
     void Command5_Click();
 
     // The face the rest of the window, and so the picture of it, is drawn in.
-    const QFont windowFont;
+    const QFont windowFont_;
 
     QLabel* Image1 = nullptr;        // picture of the generator page
     QLabel* Info = nullptr;          // help text beside the picture
