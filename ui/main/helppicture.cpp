@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -73,7 +74,8 @@ void DrawFrame(QPainter& painter, const QWidget& window) {
     bar.icon = window.windowIcon();
     bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
-    bar.titleBarState = Qt::WindowActive;
+    // Styles read the window's activity from either the window state or the style state here.
+    bar.titleBarState = Qt::WindowActive | QStyle::State_Active;
     bar.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarSysMenu |
                       QStyle::SC_TitleBarMinButton | QStyle::SC_TitleBarMaxButton |
                       QStyle::SC_TitleBarCloseButton;
@@ -95,12 +97,14 @@ QPixmap HelpPicture(qreal devicePixelRatio, const CustomColorBaselines& markers)
     const qreal ratio = std::max<qreal>(devicePixelRatio, 1.0);
     const std::unique_ptr<Form1> model = Form1::GeneratorPageModel();
     model->ensurePolished();
-    // Drawing the window once settles its geometry as showing it would, so that the lists know
-    // the rows they show before they are scrolled.
+    // Drawing a pixel of the window settles its geometry as showing it would, so that the lists
+    // know the rows they show before they are scrolled.
+    QImage settle(1, 1, QImage::Format_RGB32);
+    model->render(&settle, QPoint(), QRegion(0, 0, 1, 1));
+    AlignCustomColorRows(*model, markers);
+
     QImage framed(FramedSize(model->size()) * ratio, QImage::Format_RGB32);
     framed.setDevicePixelRatio(ratio);
-    model->render(&framed, QPoint(HelpPictureBorder, HelpPictureTitleBar));
-    AlignCustomColorRows(*model, markers);
 
     QPainter painter(&framed);
     DrawFrame(painter, *model);
