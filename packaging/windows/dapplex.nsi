@@ -221,10 +221,10 @@ Function ModePage_Show
     ${NSD_CreateLabel} 0 0 100% 24u "$(ModeText)"
     Pop $0
     ReadEnvStr $1 USERNAME
-    ${NSD_CreateRadioButton} 10u 36u -10u 12u "$(ModeCurrentUserText) ($1)"
+    ${NSD_CreateFirstRadioButton} 10u 36u -10u 12u "$(ModeCurrentUserText) ($1)"
     Pop $ModeCurrentUser
     ${NSD_OnClick} $ModeCurrentUser ModePage_Changed
-    ${NSD_CreateRadioButton} 10u 54u -10u 12u "$(ModeAllUsersText)"
+    ${NSD_CreateAdditionalRadioButton} 10u 54u -10u 12u "$(ModeAllUsersText)"
     Pop $ModeAllUsers
     ${NSD_OnClick} $ModeAllUsers ModePage_Changed
     ${If} $Mode == AllUsers
@@ -282,6 +282,18 @@ Section "Dapplex"
             Abort
         ${EndIf}
         Return
+    ${EndIf}
+
+    ; An earlier install of this kind in another folder is removed first, by its own uninstaller
+    ; run in place, so that no copy is left behind that nothing would remove.
+    ReadRegStr $0 SHCTX "${UninstallKey}" "InstallLocation"
+    ${If} $0 != ""
+    ${AndIf} $0 != $INSTDIR
+    ${AndIf} ${FileExists} "$0\uninstall.exe"
+        DetailPrint "Removing the earlier install in $0"
+        ExecWait '"$0\uninstall.exe" /S /$Mode _?=$0'
+        Delete "$0\uninstall.exe"
+        RMDir "$0"
     ${EndIf}
 
     !insertmacro DapplexInstallFiles
