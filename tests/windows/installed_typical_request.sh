@@ -13,7 +13,8 @@
 # On failure a screenshot of the display is left in the working directory.
 #
 # Nothing the program does is tried twice. Only where Wine itself fails, as its exit or its own
-# words show, is what failed run once more, and the output says so with "RETRY:".
+# words show, is what failed run once more (the setup, the uninstaller, the whole typical
+# request), and the output says so with "RETRY:".
 set -uo pipefail
 
 setup=${1:?usage: installed_typical_request.sh PATH_TO_SETUP_EXE current-user|all-users}
@@ -153,34 +154,58 @@ mkfifo "$xsession_dir/keeper"
 wine cmd <"$xsession_dir/keeper" >/dev/null 2>&1 &
 exec 8>"$xsession_dir/keeper"
 
-start_program wine "$program"
-window=$(await_window '^Dapplex 1\.0$' "the main window") || exit 1
-check_centred "$window" "the main window" "$screen_width" "$screen_height"
-activate_window "$window" "the main window"
+# The typical request, from the program's start to its end. Its status is 0, or 2 where Wine
+# killed the program's process (a signal's status) as it ended after Exit: Wine ends a process
+# that does not end in time itself, and on a busy machine that can be one that was ending.
+typical_request() {
+    start_program wine "$program"
+    window=$(await_window '^Dapplex 1\.0$' "the main window") || exit 1
+    check_centred "$window" "the main window" "$screen_width" "$screen_height"
+    activate_window "$window" "the main window"
 
-choose_typical_colors
-key Escape # Generate
-await_message_box "after Generate"
-# The tag is on the clipboard before the confirmation shows.
-expect_clipboard "$expected" "while the confirmation is shown"
-# Qt's message boxes on Windows copy their title, text and buttons on Ctrl+C, a line each: the
-# confirmation is read as its words, not its pixels. The copy takes the clipboard, so Generate
-# is pressed once more to put the tag back.
-key ctrl+c
-xsession_poll "$wait_seconds" copied_confirmation ||
-    fail "Ctrl+C on the confirmation copied '$(cat -A "$xsession_dir/clipboard")'," \
-        "not a box titled Dapplex saying '$confirmation'"
-dismiss_message_box
-# Wine loses a key pressed while the focus comes back from a message box, unless the main
-# window has been made active again first.
-activate_window "$window" "the main window"
-key Escape # Generate
-await_message_box "after Generate again"
-dismiss_message_box
-activate_window "$window" "the main window"
-expect_clipboard "$expected" "after Generate again"
-exit_by_keyboard
-expect_clipboard "$expected" "after the program ended,"
+    choose_typical_colors
+    key Escape # Generate
+    await_message_box "after Generate"
+    # The tag is on the clipboard before the confirmation shows.
+    expect_clipboard "$expected" "while the confirmation is shown"
+    # Qt's message boxes on Windows copy their title, text and buttons on Ctrl+C, a line each:
+    # the confirmation is read as its words, not its pixels. The copy takes the clipboard, so
+    # Generate is pressed once more to put the tag back.
+    key ctrl+c
+    xsession_poll "$wait_seconds" copied_confirmation ||
+        fail "Ctrl+C on the confirmation copied '$(cat -A "$xsession_dir/clipboard")'," \
+            "not a box titled Dapplex saying '$confirmation'"
+    dismiss_message_box
+    # Wine loses a key pressed while the focus comes back from a message box, unless the main
+    # window has been made active again first.
+    activate_window "$window" "the main window"
+    key Escape # Generate
+    await_message_box "after Generate again"
+    dismiss_message_box
+    activate_window "$window" "the main window"
+    expect_clipboard "$expected" "after Generate again"
+
+    # From the text list, Tab moves the focus to Exit.
+    key Tab space
+    xsession_poll "$wait_seconds" program_ended || fail "the program still runs after Exit"
+    wait "$app_pid"
+    local status=$?
+    app_pid=
+    if [ "$status" -gt 128 ] && [ "$status" -ne 255 ]; then
+        echo "Wine killed the program's process as it ended (status $status)" >&2
+        return 2
+    fi
+    [ "$status" -eq 0 ] || fail "the program ended with status $status after Exit"
+    expect_clipboard "$expected" "after the program ended,"
+}
+
+typical_request
+if [ $? -eq 2 ]; then
+    echo "RETRY: Wine itself ended the program; the typical request once more" >&2
+    # What the first run left on the clipboard must not pass for the second's.
+    printf 'before the second run' | xclip -selection clipboard
+    typical_request || fail "Wine killed the program's process again as it ended"
+fi
 
 # ---- uninstall
 # As the Installed apps entry says. The uninstaller copies itself away and runs from there; its
