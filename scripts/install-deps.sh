@@ -55,9 +55,9 @@ if [ "${1:-}" = windows ]; then
         # prefix and the faces the GUI tests are measured in
         wine wine64 fonts-wine fonts-dejavu-core fonts-liberation
         xvfb xauth openbox xdotool xclip x11-utils imagemagick
-        # the release: the installer compiler, the zip archive, and the reader of Windows
-        # programs its check looks into them with
-        nsis zip python3-pefile
+        # the release: the installer compiler, the zip archive, and what its check looks into
+        # them with: a reader of Windows programs, and 7-Zip, which lists a setup's files
+        nsis zip python3-pefile 7zip
     )
 fi
 

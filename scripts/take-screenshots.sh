@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Takes the screenshots that the README and the AppStream metadata show: the welcome page, the
 # generator page, the help page and the color picker, each window with its title bar; and the
-# generator page and the picker once more under a dark colour scheme (qt6ct's "darker", with
-# Fusion), as a Qt program starts on a desktop set to dark, and the generator page under the
-# Adwaita styles, light and dark, as GNOME desktops start Qt programs.
+# generator page, the help page and the picker once more under a dark colour scheme (qt6ct's
+# "darker", with Fusion), as a Qt program starts on a desktop set to dark, and the generator and
+# help pages under the Adwaita styles, light and dark, as GNOME desktops start Qt programs.
 #   scripts/take-screenshots.sh [BUILD_DIR] [OUTPUT_DIR]   (defaults: build, docs/screenshots)
 # The program is installed into a temporary prefix and started through bin/dapplex from another
 # folder, as a user would start it, on a virtual X display with openbox as window manager.
@@ -140,8 +140,9 @@ fi
 
 # ---- the generator page and the picker again, as other desktops set Qt programs up
 shoot_again() { # name what env...: starts the program with the given environment, chooses the
-    # typical request on the generator page, shoots what is asked for (the generator page, or
-    # the picker mixing the orange) and closes the program
+    # typical request on the generator page, shoots what is asked for (the generator page, the
+    # help page with the Link Colors frame's help, or the picker mixing the orange) and closes
+    # the program
     local name=$1 what=$2
     shift 2
     (cd "$work/elsewhere" && exec env "$@" "$work/prefix/bin/dapplex") &
@@ -156,6 +157,10 @@ shoot_again() { # name what env...: starts the program with the given environmen
         picker=$(mix_orange_background "$main")
         shoot "$picker" "$name"
         keys "$picker" Escape
+    elif [ "$what" = help ]; then
+        keys "$main" ctrl+Tab
+        click "$main" 120 92
+        shoot "$main" "$name"
     else
         shoot "$main" "$name"
     fi
@@ -176,12 +181,14 @@ color_scheme_path=/usr/share/qt6ct/colors/darker.conf
 custom_palette=true
 style=Fusion
 EOT
-for what in generator picker; do
+for what in generator picker help; do
     shoot_again "$what-dark" "$what" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct
 done
 
 # Under Adwaita and its dark twin, each with its own colours.
 for style in Adwaita Adwaita-Dark; do
-    shoot_again "generator-$(printf '%s' "$style" | tr '[:upper:]' '[:lower:]')" generator \
-        QT_STYLE_OVERRIDE="$style"
+    for what in generator help; do
+        shoot_again "$what-$(printf '%s' "$style" | tr '[:upper:]' '[:lower:]')" "$what" \
+            QT_STYLE_OVERRIDE="$style"
+    done
 done

@@ -7,6 +7,7 @@
 #include "tests/support/ci.h"
 #include "tests/support/faces.h"
 #include "tests/support/heldfile.h"
+#include "tests/support/helppicturematch.h"
 #include "tests/support/palettes.h"
 #include "tests/support/scriptedpick.h"
 #include "ui/main/form1.h"
@@ -173,6 +174,13 @@ TEST_P(StyleFitTest, MainWindowPagesDrawTheirTextWhole) {
     }
 }
 
+// The help page's picture of the generator page is that page as this style and palette draw it.
+TEST_P(StyleFitTest, HelpPictureIsTheGeneratorPageAsDrawnHere) {
+    Form1& form = ShowForm();
+    EXPECT_TRUE(testing_support::HelpPictureShowsTheGeneratorPage(form))
+        << "under " << Style().toStdString();
+}
+
 TEST_P(StyleFitTest, PickerDrawsItsTextWhole) {
     Form1& form = ShowForm();
     Form3 picker(&form, {form.List(1), form.List(2), form.List(3), form.List(4)});
@@ -321,6 +329,7 @@ TEST(StyleChangeTest, MainWindowFitsTheNewStyleAtOnce) {
         Form1 form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.ShowPage(2);
         form.ShowPage(1);
         const int fusionHeight = form.List(1)->height();
         ASSERT_NE(QApplication::setStyle(QStringLiteral("Adwaita")), nullptr);
@@ -328,6 +337,8 @@ TEST(StyleChangeTest, MainWindowFitsTheNewStyleAtOnce) {
         EXPECT_NE(form.List(1)->height(), fusionHeight);
         const QStringList problems = TextFitProblems(form);
         EXPECT_TRUE(problems.isEmpty()) << Report(problems).toStdString();
+        // The help page was drawn under Fusion; its picture follows too.
+        EXPECT_TRUE(testing_support::HelpPictureShowsTheGeneratorPage(form));
     }
     QApplication::setStyle(previous);
 }

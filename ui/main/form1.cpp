@@ -77,6 +77,15 @@ QString WelcomeDocumentPath(const QString& applicationDirectory) {
 }
 
 Form1::Form1(QWidget* parent)
+    : Form1(parent, Use::Program) {}
+
+std::unique_ptr<Form1> Form1::GeneratorPageModel() {
+    std::unique_ptr<Form1> model(new Form1(nullptr, Use::Model));
+    model->TabStrip1->setCurrentIndex(1);
+    return model;
+}
+
+Form1::Form1(QWidget* parent, Use use)
     : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(tr("Dapplex 1.0"));
@@ -109,7 +118,10 @@ Form1::Form1(QWidget* parent)
     ConnectHandlers();
     CreateShortcuts();
 
-    Form_Load();
+    if (use == Use::Program)
+        Form_Load();
+    else
+        FillColorLists();
     ShowPage(0);
 }
 
