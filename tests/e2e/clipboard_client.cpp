@@ -2,11 +2,13 @@
 // clipboard's owner as a paste would, or as a careless or hostile client might.
 //
 // Usage (on the display $DISPLAY names):
-//   clipboard_client own TEXT [--on-line] [--delay MS]
+//   clipboard_client own TEXT [--on-line] [--delay MS] [--tell-earlier MS]
 //       copies TEXT: takes CLIPBOARD with a time from the server and serves TEXT (UTF8_STRING,
 //       STRING, TEXT, with TARGETS and TIMESTAMP) until another client takes it (status 0).
-//       --on-line waits first for a line on standard input, --delay then MS milliseconds.
-//       Prints "owner WINDOW" once it owns the clipboard.
+//       --on-line waits first for a line on standard input, --delay then MS milliseconds;
+//       --tell-earlier answers TIMESTAMP with a time MS milliseconds before the one it took the
+//       clipboard at, as if another copy had come between.
+//       Prints "owner WINDOW TIME" once it owns the clipboard, TIME the time it took it at.
 //   clipboard_client convert TARGET [TIME]
 //       converts CLIPBOARD to TARGET and writes what arrives to standard output. TIME is the
 //       request's time: "now" (the server's, as a paste asks; the default), "current"
@@ -162,7 +164,8 @@ private:
     bool dirty_ = false;
 };
 
-int Own(Client& client, const std::string& text, bool onLine, int delayMilliseconds) {
+int Own(Client& client, const std::string& text, bool onLine, int delayMilliseconds,
+        std::uint32_t toldEarlier) {
     if (onLine) {
         std::string line;
         std::getline(std::cin, line);
@@ -176,12 +179,13 @@ int Own(Client& client, const std::string& text, bool onLine, int delayMilliseco
     xcb_set_selection_owner(connection, client.Window(), client.Clipboard(), *time);
     if (SelectionOwner(connection, client.Clipboard()) != client.Window())
         return Refused;
-    std::printf("owner 0x%x\n", client.Window());
+    std::printf("owner 0x%x %u\n", client.Window(), *time);
     std::fflush(stdout);
     const xcb_atom_t targets = client.Atom("TARGETS");
     const xcb_atom_t timestamp = client.Atom("TIMESTAMP");
     const xcb_atom_t utf8 = client.Atom("UTF8_STRING");
     const xcb_atom_t textAtom = client.Atom("TEXT");
+    const xcb_timestamp_t told = *time - toldEarlier;
     while (xcb_generic_event_t* raw = xcb_wait_for_event(connection)) {
         const Event event(raw, &std::free);
         const std::uint8_t kind = event->response_type & 0x7F;
@@ -205,7 +209,7 @@ int Own(Client& client, const std::string& text, bool onLine, int delayMilliseco
                                 static_cast<std::uint32_t>(offered.size()), offered.data());
         } else if (request.target == timestamp) {
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
-                                request.property, XCB_ATOM_INTEGER, 32, 1, &*time);
+                                request.property, XCB_ATOM_INTEGER, 32, 1, &told);
         } else if (request.target == utf8 || request.target == textAtom ||
                    request.target == XCB_ATOM_STRING) {
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
@@ -344,15 +348,18 @@ int main(int argc, char* argv[]) {
     if (command == "own") {
         bool onLine = false;
         int delay = 0;
+        std::uint32_t earlier = 0;
         for (std::size_t index = 2; index < words.size(); ++index) {
             if (words[index] == "--on-line")
                 onLine = true;
             else if (words[index] == "--delay" && index + 1 < words.size())
                 delay = std::atoi(words[++index].c_str());
+            else if (words[index] == "--tell-earlier" && index + 1 < words.size())
+                earlier = static_cast<std::uint32_t>(std::atoi(words[++index].c_str()));
             else
                 return Usage;
         }
-        return Own(client, words[1], onLine, delay);
+        return Own(client, words[1], onLine, delay, earlier);
     }
     if (command == "convert" && words.size() <= 3)
         return Convert(client, words[1], words.size() == 3 ? words[2] : "now");
