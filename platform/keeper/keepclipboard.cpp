@@ -90,12 +90,14 @@ ExitStatus Keep(const char* display, xcb_window_t owner, std::string text) {
     const std::optional<dapplex::KeeperAtoms> atoms = dapplex::InternKeeperAtoms(connection.get());
     dapplex::Keeper keeper(connection.get(), atoms.value_or(dapplex::KeeperAtoms{}),
                            std::move(text));
-    if (screens.rem == 0 || !atoms || !keeper.CreateWindow(*screens.data)) {
+    const std::optional<xcb_timestamp_t> now =
+        screens.rem > 0 && atoms ? keeper.CreateWindow(*screens.data) : std::nullopt;
+    if (!now) {
         Tell(KeeperAnswer::Failed);
         return NoDisplay;
     }
 
-    const KeeperAnswer answer = keeper.TakeOver(owner);
+    const KeeperAnswer answer = keeper.TakeOver(owner, *now);
     Tell(answer);
     if (answer == KeeperAnswer::CopiedSince)
         return Done;

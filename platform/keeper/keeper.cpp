@@ -100,25 +100,24 @@ Keeper::Keeper(xcb_connection_t* connection, const KeeperAtoms& atoms, std::stri
     , text_(std::move(text))
     , ascii_(IsAscii(text_)) {}
 
-bool Keeper::CreateWindow(const xcb_screen_t& screen) {
+std::optional<xcb_timestamp_t> Keeper::CreateWindow(const xcb_screen_t& screen) {
     window_ = xcb_generate_id(connection_);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    // An input-only window that is never mapped: nothing to see, nothing to focus.
-    return Succeeded(connection_, xcb_create_window_checked(
-                                      connection_, XCB_COPY_FROM_PARENT, window_, screen.root, -1,
-                                      -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events));
-}
-
-// The server's time now: naming the window is a property change, whose notification carries
-// it. Requests are made with such a time, as ICCCM asks, never with CurrentTime.
-std::optional<xcb_timestamp_t> Keeper::ServerTime() {
+    // An input-only window that is never mapped: nothing to see, nothing to focus. Naming it is
+    // a property change, whose notification carries the server's time: requests are made with
+    // such a time, as ICCCM asks, never with CurrentTime.
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen.root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME,
                         XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(WindowName.size()),
                         WindowName.data());
     xcb_flush(connection_);
     const auto deadline = Clock::now() + OwnerAnswerTime;
     while (const Event event = NextEvent(connection_, deadline)) {
+        // Neither request has a reply: an error of either is claimed here, and means no window.
+        if (event->response_type == 0)
+            return std::nullopt;
         if (KindOf(*event) != XCB_PROPERTY_NOTIFY)
             continue;
         const auto& notify = *reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
@@ -128,60 +127,58 @@ std::optional<xcb_timestamp_t> Keeper::ServerTime() {
     return std::nullopt;
 }
 
-// The time at which `owner` took the clipboard, as it tells it (the TIMESTAMP target), if the
-// clipboard is still its own.
-std::optional<xcb_timestamp_t> Keeper::OwnersTime(xcb_window_t owner, xcb_timestamp_t asked) {
-    xcb_delete_property(connection_, window_, atoms_.answer);
-    xcb_convert_selection(connection_, window_, atoms_.clipboard, atoms_.timestamp, atoms_.answer,
-                          asked);
-    xcb_flush(connection_);
+// The answer to the keeper's own conversion of the clipboard to `target`: the property it was
+// written into, None when refused, nothing when no answer came in time.
+std::optional<xcb_atom_t> Keeper::AwaitConversion(xcb_atom_t target) {
     const auto deadline = Clock::now() + OwnerAnswerTime;
-    std::optional<xcb_atom_t> answered;
-    while (!answered) {
-        const Event event = NextEvent(connection_, deadline);
-        if (!event)
-            return std::nullopt;
+    while (const Event event = NextEvent(connection_, deadline)) {
         if (KindOf(*event) != XCB_SELECTION_NOTIFY)
             continue;
         const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
         if (notify.requestor == window_ && notify.selection == atoms_.clipboard &&
-            notify.target == atoms_.timestamp)
-            answered = notify.property;
+            notify.target == target)
+            return notify.property;
     }
-    if (*answered == XCB_ATOM_NONE)
-        return std::nullopt;
-    const auto time =
-        Owned(&xcb_get_property_reply, connection_,
-              xcb_get_property(connection_, 1, window_, atoms_.answer, XCB_ATOM_ANY, 0, 1));
-    if (!time || time->format != 32 || xcb_get_property_value_length(time.get()) != 4 ||
-        (time->type != XCB_ATOM_INTEGER && time->type != XCB_ATOM_CARDINAL))
-        return std::nullopt;
-    // Whoever answered, the answer is the program's only if its window still owns the clipboard
-    // now: ownership never comes back to a window that lost it.
-    if (SelectionOwner(connection_, atoms_.clipboard) != owner)
-        return std::nullopt;
-    return *static_cast<const std::uint32_t*>(xcb_get_property_value(time.get()));
+    return std::nullopt;
 }
 
-KeeperAnswer Keeper::TakeOver(xcb_window_t owner) {
-    const std::optional<xcb_timestamp_t> now = ServerTime();
-    if (!now)
-        return KeeperAnswer::Failed;
-    const auto copiedSinceOrFailed = [&] {
-        return SelectionOwner(connection_, atoms_.clipboard) != owner ? KeeperAnswer::CopiedSince
-                                                                      : KeeperAnswer::Failed;
+KeeperAnswer Keeper::TakeOver(xcb_window_t owner, xcb_timestamp_t now) {
+    const auto ownerOf = [this](xcb_get_selection_owner_cookie_t cookie) {
+        const auto reply = Owned(&xcb_get_selection_owner_reply, connection_, cookie);
+        return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
     };
+    // Only the program's window is asked: a client that copied since would be sent a request
+    // it never expected, and some end on the error of answering a window that has gone.
     if (SelectionOwner(connection_, atoms_.clipboard) != owner)
         return KeeperAnswer::CopiedSince;
-    const std::optional<xcb_timestamp_t> ownersTime = OwnersTime(owner, *now);
-    if (!ownersTime)
-        return copiedSinceOrFailed();
+    // It tells when it took the clipboard (its TIMESTAMP).
+    xcb_delete_property(connection_, window_, atoms_.answer);
+    xcb_convert_selection(connection_, window_, atoms_.clipboard, atoms_.timestamp, atoms_.answer,
+                          now);
+    xcb_flush(connection_);
+    // Whatever the answer, it has come before the keeper may end: whoever answered has written
+    // into a window that still exists. The time and the owner are asked together.
+    const std::optional<xcb_atom_t> answered = AwaitConversion(atoms_.timestamp);
+    const auto timeCookie =
+        xcb_get_property(connection_, 1, window_, atoms_.answer, XCB_ATOM_ANY, 0, 1);
+    const auto ownerAfter = xcb_get_selection_owner(connection_, atoms_.clipboard);
+    const auto time = Owned(&xcb_get_property_reply, connection_, timeCookie);
+    // Whoever answered, the answer is the program's only if its window still owns the clipboard
+    // now: ownership never comes back to a window that lost it.
+    if (ownerOf(ownerAfter) != owner)
+        return KeeperAnswer::CopiedSince;
+    if (!answered || *answered == XCB_ATOM_NONE || !time || time->format != 32 ||
+        xcb_get_property_value_length(time.get()) != 4 ||
+        (time->type != XCB_ATOM_INTEGER && time->type != XCB_ATOM_CARDINAL))
+        return KeeperAnswer::Failed;
+    const xcb_timestamp_t ownersTime =
+        *static_cast<const std::uint32_t*>(xcb_get_property_value(time.get()));
     // Taken with the program's own time, the clipboard is refused to the keeper once anyone
     // has copied since: the server ignores a take older than the last one.
-    xcb_set_selection_owner(connection_, window_, atoms_.clipboard, *ownersTime);
+    xcb_set_selection_owner(connection_, window_, atoms_.clipboard, ownersTime);
     if (SelectionOwner(connection_, atoms_.clipboard) != window_)
         return KeeperAnswer::CopiedSince;
-    ownedSince_ = *ownersTime;
+    ownedSince_ = ownersTime;
     return KeeperAnswer::Kept;
 }
 

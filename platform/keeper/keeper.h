@@ -33,13 +33,15 @@ class Keeper {
 public:
     Keeper(xcb_connection_t* connection, const KeeperAtoms& atoms, std::string text);
 
-    // Creates the keeper's window, never shown; false if the display would not.
-    bool CreateWindow(const xcb_screen_t& screen);
+    // Creates the keeper's window, never shown; gives the server's time now, or nothing if the
+    // display would not.
+    std::optional<xcb_timestamp_t> CreateWindow(const xcb_screen_t& screen);
 
     // Takes the clipboard from the program's window `owner`, with the time at which that window
     // took it, which the window itself tells; the server refuses that take once another client
-    // has copied since. Kept only if the keeper then owns the clipboard.
-    KeeperAnswer TakeOver(xcb_window_t owner);
+    // has copied since. Kept only if the keeper then owns the clipboard. `now` is the server's
+    // time, which the keeper asks with.
+    KeeperAnswer TakeOver(xcb_window_t owner, xcb_timestamp_t now);
 
     // Where a clipboard manager runs, asks it to save the clipboard (SAVE_TARGETS). Its answer
     // is awaited while serving.
@@ -60,8 +62,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    std::optional<xcb_timestamp_t> ServerTime();
-    std::optional<xcb_timestamp_t> OwnersTime(xcb_window_t owner, xcb_timestamp_t asked);
+    std::optional<xcb_atom_t> AwaitConversion(xcb_atom_t target);
     void Answer(const xcb_selection_request_event_t& request);
     bool Convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
     bool ConvertMultiple(xcb_window_t requestor, xcb_atom_t property);
