@@ -21,4 +21,17 @@ xcb_void_cookie_t SendEvent(xcb_connection_t* connection, xcb_window_t destinati
                                   event.data());
 }
 
+// The answer to a selection request, as ICCCM shapes it: the request's own time, requestor,
+// selection and target, with the property None (refused) until the owner names the one it wrote.
+inline xcb_selection_notify_event_t NotifyFor(const xcb_selection_request_event_t& request) {
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = XCB_ATOM_NONE;
+    return notify;
+}
+
 } // namespace dapplex

@@ -240,13 +240,7 @@ void Keeper::Serve() {
 }
 
 void Keeper::Answer(const xcb_selection_request_event_t& request) {
-    xcb_selection_notify_event_t notify{};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = XCB_ATOM_NONE;
+    xcb_selection_notify_event_t notify = NotifyFor(request);
     // A request from before the keeper owned the clipboard is not for this text.
     const bool current = request.time == XCB_CURRENT_TIME || !TimeBefore(request.time, ownedSince_);
     if (request.selection == atoms_.clipboard && request.owner == window_ && current) {

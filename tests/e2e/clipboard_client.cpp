@@ -194,12 +194,7 @@ int Own(Client& client, const std::string& text, bool onLine, int delayMilliseco
         if (kind != XCB_SELECTION_REQUEST)
             continue;
         const auto& request = *reinterpret_cast<const xcb_selection_request_event_t*>(raw);
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
+        xcb_selection_notify_event_t notify = dapplex::NotifyFor(request);
         notify.property = request.property;
         if (request.target == targets) {
             const std::vector<xcb_atom_t> offered = {targets, timestamp, utf8, textAtom,
@@ -247,6 +242,15 @@ std::optional<xcb_timestamp_t> RequestTime(Client& client, std::string_view time
     return time[5] == '+' ? ownedSince + offset : ownedSince - offset;
 }
 
+// What the answer to a conversion says: Done when there is something to read.
+Status Judged(const Client& client, const std::optional<xcb_atom_t>& answered) {
+    if (!answered)
+        return NoAnswer;
+    if (client.Dirty())
+        return DirtyEvent;
+    return *answered == XCB_ATOM_NONE ? Refused : Done;
+}
+
 int Convert(Client& client, const std::string& targetName, std::string_view timeName) {
     const std::optional<xcb_timestamp_t> time = RequestTime(client, timeName);
     if (!time)
@@ -254,12 +258,8 @@ int Convert(Client& client, const std::string& targetName, std::string_view time
     const xcb_atom_t property = client.Atom("DAPPLEX_CLIENT");
     const std::optional<xcb_atom_t> answered =
         client.Convert(client.Atom(targetName), property, *time);
-    if (!answered)
-        return NoAnswer;
-    if (client.Dirty())
-        return DirtyEvent;
-    if (*answered == XCB_ATOM_NONE)
-        return Refused;
+    if (const Status status = Judged(client, answered); status != Done)
+        return status;
     const auto data = client.Take(client.Window(), *answered);
     if (data)
         std::fwrite(data->second.data(), 1, data->second.size(), stdout);
@@ -279,13 +279,9 @@ int Multiple(Client& client, const std::vector<std::string>& targetNames) {
     const std::optional<xcb_timestamp_t> now = client.ServerTime();
     if (!now)
         return NoAnswer;
-    const std::optional<xcb_atom_t> answered = client.Convert(client.Atom("MULTIPLE"), list, *now);
-    if (!answered)
-        return NoAnswer;
-    if (client.Dirty())
-        return DirtyEvent;
-    if (*answered == XCB_ATOM_NONE)
-        return Refused;
+    if (const Status status = Judged(client, client.Convert(client.Atom("MULTIPLE"), list, *now));
+        status != Done)
+        return status;
     const auto written = client.Take(client.Window(), list);
     if (!written || written->second.size() != pairs.size() * sizeof(xcb_atom_t))
         return Refused;
