@@ -127,6 +127,9 @@ std::optional<xcb_timestamp_t> ServerTime(xcb_connection_t* connection) {
     xcb_flush(connection);
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
         const XcbReply<xcb_generic_event_t> owned(event, &std::free);
+        // Neither request has a reply: an error of either is claimed here.
+        if (event->response_type == 0)
+            return std::nullopt;
         if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
             return reinterpret_cast<const xcb_property_notify_event_t*>(event)->time;
     }
