@@ -103,14 +103,14 @@ HandOver HandOverOnX11(const QtDisplay& display, xcb_window_t programWindow,
     if (!StartDetached(QFile::encodeName(helper).toStdString(),
                        {display.name.toStdString(), window.data()}, text.toStdString(), &answer))
         return HandOver::NotStarted;
-    switch (AwaitAnswer(answer).value_or(static_cast<char>(KeeperAnswer::Failed))) {
-    case static_cast<char>(KeeperAnswer::Kept):
+    const std::optional<char> answered = AwaitAnswer(answer);
+    if (answered == static_cast<char>(KeeperAnswer::Kept))
         return HandOver::Kept;
-    case static_cast<char>(KeeperAnswer::CopiedSince):
+    // Without an answer, the keeper had nothing to keep if another program copied meanwhile.
+    if (answered == static_cast<char>(KeeperAnswer::CopiedSince) ||
+        (!answered && !QGuiApplication::clipboard()->ownsClipboard()))
         return HandOver::CopiedSince;
-    default:
-        return HandOver::Failed;
-    }
+    return HandOver::Failed;
 }
 
 // The server's time now, on a connection of our own to the display: a property change on a
