@@ -4,19 +4,13 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QThread>
+#include <QtGlobal>
 #include <utility>
 
 namespace dapplex {
 
 namespace {
-
-// How long the program waits, as it ends, for the keeper to take the clipboard over: so that
-// the clipboard is never empty in between, and still well within the second in which a shell
-// expects a program that was told to end to have ended.
-constexpr int KeeperTakeOverMilliseconds = 500;
 
 ClipboardHandler& InstalledHandler() {
     static ClipboardHandler handler;
@@ -42,20 +36,15 @@ void SetClipboardText(const QString& text) {
 
 void KeepClipboardAfterExit() {
     const QString& text = WrittenText();
-    if (text.isEmpty())
-        return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     // A copy made elsewhere a moment ago may still wait in the queue to tell the clipboard so.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!clipboard->ownsClipboard() || clipboard->text(QClipboard::Clipboard) != text)
-        return;
-    if (!StartClipboardKeeper(text.toUtf8()))
-        return;
-    const QDeadlineTimer deadline(KeeperTakeOverMilliseconds);
-    while (clipboard->ownsClipboard() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(5);
-    }
+    const bool stillOurs = !text.isEmpty() && clipboard->ownsClipboard() &&
+                           clipboard->text(QClipboard::Clipboard) == text;
+    if (EndClipboard(stillOurs ? text.toUtf8() : QByteArray()) == HandOver::Failed)
+        qWarning("%s", qPrintable(QCoreApplication::translate(
+                           "dapplex::Clipboard", "The tag could not be kept on the clipboard "
+                                                 "after the end of the program.")));
 }
 
 ClipboardHandler SetClipboardHandler(ClipboardHandler handler) {

@@ -3,9 +3,10 @@
 # without a clipboard manager) the program is driven by keyboard (wtype) to generate the tag
 # for Red, Blue, White and Black; sway then closes its window, as its window manager. The
 # program must end with status 0 and leave exactly one process, which opens no window; then
-# `wl-paste -n` gives exactly the tag, and once `wl-copy` has copied something else nothing the
-# program started is left within a second. The program runs under tests/e2e/subreaper.py, which
-# sees every process it started, however detached.
+# `wl-paste -n` gives exactly the tag, offered as plain text under the five names wl-copy gives
+# it (the two text/plain types, TEXT, STRING and UTF8_STRING), and once `wl-copy` has copied
+# something else nothing the program started is left within a second. The program runs under
+# tests/e2e/subreaper.py, which sees every process it started, however detached.
 #
 # Usage: scripts/check-wayland-clipboard.sh [PATH_TO_DAPPLEX]   (build/dapplex if not given)
 #
@@ -17,7 +18,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tag='<BODY BGCOLOR=#FFFFFF TEXT=#000000 VLink=#FF0000 Link=#0000FF>'
 wait_seconds=60
-# The issue's own bound: whatever keeps the tag ends within a second of another copy.
+# Whatever keeps the tag ends within a second of another copy.
 give_way_seconds=1
 
 # ---- inside: as an ordinary user, in the private folder that the outer part prepared
@@ -140,7 +141,9 @@ walk(json.load(sys.stdin))'
     printf '%s' "$tag" >"$folder/expected"
     cmp -s "$folder/pasted" "$folder/expected" ||
         fail "after the program ended wl-paste -n gives '$(cat -A "$folder/pasted")'"
-    types=$(wl-paste --list-types | tr '\n' ' ')
+    types=$(wl-paste --list-types | LC_ALL=C sort | tr '\n' ' ')
+    [ "$types" = "STRING TEXT UTF8_STRING text/plain text/plain;charset=utf-8 " ] ||
+        fail "after the program ended the tag is offered as $types"
 
     wl-copy 'copied elsewhere' >/dev/null 2>&1 || fail "wl-copy could not copy"
     poll "$give_way_seconds" process_gone "$reaper" ||

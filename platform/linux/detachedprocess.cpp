@@ -11,32 +11,12 @@
 
 namespace dapplex {
 
+void Descriptor::Close() {
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+}
+
 namespace {
-
-// A file descriptor of this process, closed when it goes out of scope.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd)
-        : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept
-        : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~Descriptor() { Close(); }
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    void Close() {
-        if (fd_ >= 0)
-            ::close(std::exchange(fd_, -1));
-    }
-
-private:
-    int fd_ = -1;
-};
 
 // Moves a descriptor above the standard three, closed on exec, so that placing the standard
 // descriptors in the started program can never overwrite it. A process started with one of its
@@ -82,6 +62,7 @@ struct Prepared {
     const char* path;
     char* const* argv;
     int input;
+    int output;
     int nowhere;
     int report;
     int descriptorLimit;
@@ -106,7 +87,7 @@ struct Prepared {
     if (program > 0)
         ::_exit(0);
 
-    if (::dup2(prepared.input, STDIN_FILENO) < 0 || ::dup2(prepared.nowhere, STDOUT_FILENO) < 0 ||
+    if (::dup2(prepared.input, STDIN_FILENO) < 0 || ::dup2(prepared.output, STDOUT_FILENO) < 0 ||
         ::dup2(prepared.nowhere, STDERR_FILENO) < 0)
         ReportAndExit(prepared.report);
     // Every other descriptor ends at exec, those this process inherited without being marked
@@ -133,7 +114,7 @@ struct Prepared {
 } // namespace
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
-                   std::string_view input) {
+                   std::string_view input, Descriptor* output) {
     if (input.size() > MaxDetachedInput || program.empty() || program.front() != '/')
         return false;
 
@@ -156,9 +137,14 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     Descriptor nowhere = AboveStandard(::open("/dev/null", O_RDWR | O_CLOEXEC));
     if (!nowhere.Valid() || !MakePipe(reportRead, reportWrite))
         return false;
+    Descriptor outputRead, outputWrite;
+    if (output && !MakePipe(outputRead, outputWrite))
+        return false;
 
-    const Prepared prepared{program.c_str(), argv.data(),       inputRead.Get(),
-                            nowhere.Get(),   reportWrite.Get(), DescriptorLimit()};
+    const Prepared prepared{program.c_str(),  argv.data(),
+                            inputRead.Get(),  output ? outputWrite.Get() : nowhere.Get(),
+                            nowhere.Get(),    reportWrite.Get(),
+                            DescriptorLimit()};
     const pid_t leader = ::fork();
     if (leader < 0)
         return false;
@@ -166,8 +152,14 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
         BecomeDetached(prepared);
 
     reportWrite.Close();
+    outputWrite.Close();
+    // Where this process's parent had SIGCHLD ignored, which exec keeps, the system reaps the
+    // leader itself (waitpid then fails with ECHILD, status staying 0); the report pipe alone
+    // tells what became of the start.
     int status = 0;
     while (::waitpid(leader, &status, 0) < 0) {
+        if (errno == ECHILD)
+            break;
         if (errno != EINTR)
             return false;
     }
@@ -177,7 +169,11 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     do {
         got = ::read(reportRead.Get(), &error, sizeof error);
     } while (got < 0 && errno == EINTR);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got != 0)
+        return false;
+    if (output)
+        *output = std::move(outputRead);
+    return true;
 }
 
 } // namespace dapplex

@@ -4,8 +4,8 @@ namespace dapplex {
 
 // The Windows clipboard belongs to the system and keeps its text after the program that put it
 // there has ended.
-bool StartClipboardKeeper(const QByteArray&) {
-    return false;
+HandOver EndClipboard(const QByteArray&) {
+    return HandOver::NotStarted;
 }
 
 } // namespace dapplex

@@ -161,6 +161,37 @@ TEST_F(DetachedProgramTest, StartsWithNoSignalIgnoredOrBlocked) {
     EXPECT_EQ(StatusField(pid_, "SigBlk"), "0000000000000000");
 }
 
+// The program's answer on its output reaches this process through the pipe it was given, which
+// ends when the program lets go of it.
+TEST(DetachedOutputTest, TheProgramsOutputArrivesInThePipe) {
+    ScratchFolder folder;
+    Descriptor output;
+    ASSERT_TRUE(
+        StartDetached("/bin/sh", {"-c", "printf answer; exec >/dev/null; sleep 1"}, "", &output));
+    ASSERT_TRUE(output.Valid());
+    std::string got;
+    char chunk[64];
+    for (ssize_t count; (count = ::read(output.Get(), chunk, sizeof chunk)) != 0;) {
+        ASSERT_GT(count, 0);
+        got.append(chunk, static_cast<std::size_t>(count));
+    }
+    EXPECT_EQ(got, "answer");
+}
+
+// A parent that ignores SIGCHLD hands that on: the system then reaps the children itself, and
+// the start is still told as it is.
+TEST(DetachedIgnoredChildrenTest, StartsAndSaysSoWhereSigchldIsIgnored) {
+    ScratchFolder folder;
+    const auto previous = std::signal(SIGCHLD, SIG_IGN);
+    const bool started =
+        StartScript(folder, R"(echo started > "$1/got.part" && mv "$1/got.part" "$1/got")", "");
+    const bool missingRefused = !StartDetached("/nonexistent/dapplex-keep-clipboard", {}, "");
+    std::signal(SIGCHLD, previous);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(missingRefused);
+    EXPECT_EQ(AwaitFile(folder.Path() / "got").value_or(""), "started\n");
+}
+
 struct RefusedCase {
     const char* name;
     std::string program;
