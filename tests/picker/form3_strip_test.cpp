@@ -306,10 +306,14 @@ INSTANTIATE_TEST_SUITE_P(
                   PreviewChoices{.background = "#000000"}, 58, 127, 193, "Link on the page",
                   "Link on background 4.9:1, AA.", "AA 4.9:1"},
         PlaceCase{"TextOnWhiteWhenNoBackgroundIsChosen", ColorListId::Text, PreviewChoices{}, 0x77,
-                  0x77, 0x77, "Text on the page", "Text on background 4.4:1, large text only.",
+                  0x77, 0x77, "Text on the page",
+                  "Text on background 4.4:1, large text only.\n"
+                  "Nearest of the same hue: #767676 for AA, #595959 for AAA.",
                   "large 4.4:1"},
         PlaceCase{"VisitedLink", ColorListId::Followed, PreviewChoices{.background = "#FFFFFF"},
-                  255, 255, 0, "Visited link on the page", "Visited link on background 1.0:1, low.",
+                  255, 255, 0, "Visited link on the page",
+                  "Visited link on background 1.0:1, low.\n"
+                  "Nearest of the same hue: #7B7A00 for AA, #5D5C00 for AAA.",
                   "low 1.0:1"},
         PlaceCase{"BackgroundUnderTheChosenText", ColorListId::Background,
                   PreviewChoices{.followed = "#FF0000", .unfollowed = "#0000FF", .text = "#FFFFFF"},
@@ -327,7 +331,9 @@ TEST_F(Form3StripTest, RatingFollowsTheSliders) {
     ShowPicker();
     EXPECT_EQ(Picture3()->accessibleDescription(), "Link on background 21:1, AAA.");
     SetSliders(58, 127, 193);
-    EXPECT_EQ(Picture3()->accessibleDescription(), "Link on background 4.2:1, large text only.");
+    EXPECT_EQ(Picture3()->accessibleDescription(),
+              "Link on background 4.2:1, large text only.\n"
+              "Nearest of the same hue: #357ABC for AA, #0F5B9B for AAA.");
     EXPECT_EQ(Picture3()->BadgeText(), "large 4.2:1");
 }
 
@@ -346,7 +352,8 @@ TEST_F(Form3StripTest, RatingFollowsTheTargetListFromShowingToShowing) {
     // White text on the color now; links as a browser shows them.
     EXPECT_EQ(Picture3()->accessibleDescription(),
               "Text on background 4.2:1, large text only.\nLink on background 2.2:1, low.\n"
-              "Visited link on background 2.6:1, low.");
+              "Visited link on background 2.6:1, low.\n"
+              "Nearest of the same hue: #357ABC for AA, #0F5B9B for AAA.");
 }
 
 TEST_F(Form3StripTest, NoTargetListNoPlace) {

@@ -90,19 +90,8 @@ void PlacedSample::paintEvent(QPaintEvent* /*event*/) {
 void PlacedSample::PaintPage(QPainter& painter, const QRect& page) const {
     const PageRating& rating = placed_->rating;
     const QRect inside = page.adjusted(1, 1, -1, -1);
-    const bool picture = placed_->page.graphicBackground;
-    if (picture)
-        PaintPictureBackground(painter, inside);
-    else if (rating.background)
-        painter.fillRect(inside, *ToQColor(rating.background));
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(rating.background || picture ? QPen(palette().color(QPalette::Mid), 1.0)
-                                                : DashedPen(palette().color(QPalette::WindowText)));
-    painter.drawRoundedRect(QRectF(page).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius,
-                            CornerRadius);
-    painter.restore();
+    PaintPageSample(painter, page, ToQColor(rating.background), placed_->page.graphicBackground,
+                    palette());
 
     const Word text{QStringLiteral("Text"), rating.text.color, false};
     const Word link{QStringLiteral("Link"), rating.link.color, true};
