@@ -8,9 +8,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QToolButton>
 #include <ostream>
+#include <string>
+#include <tuple>
 
 namespace dapplex {
 namespace {
@@ -101,6 +104,72 @@ TEST_F(Form3StripTest, TextThatIsNoColorLeavesEverythingAndSaysSo) {
     EXPECT_EQ(note->text(QAccessible::Name), "Not a color");
     EXPECT_TRUE(picker_->isVisible());
     ExpectNothingAppended();
+}
+
+// Texts whose start is a color ("#123456", "#112233", "#FFAADD", "red") but that are none as a
+// whole: typed a key at a time or pasted, they leave the sliders where they were, and OK adds
+// what the sliders show.
+struct NoColorCase {
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const NoColorCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Form3NoColorTest : public Form3StripTest,
+                         public testing::WithParamInterface<std::tuple<NoColorCase, bool>> {};
+
+TEST_P(Form3NoColorTest, ATextThatIsNoColorAsAWholeNeverMovesTheSliders) {
+    const auto& [c, pasted] = GetParam();
+    CustomColorTarget = ColorListId::Text;
+    ShowAndFocusField();
+    SetSliders(58, 127, 193);
+    Text1()->selectAll();
+    if (pasted) {
+        QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+        Text1()->paste();
+    } else {
+        QTest::keyClicks(Text1(), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(SliderValues(), (ChannelValues{58, 127, 193}));
+    EXPECT_EQ(PreviewBackground(), QColor(58, 127, 193));
+
+    QTest::keyClick(Text1(), Qt::Key_Tab);
+    EXPECT_EQ(Label3()->text(), "Not a color");
+    EXPECT_EQ(SliderValues(), (ChannelValues{58, 127, 193}));
+    ClickOk();
+    EXPECT_EQ(Entries(3).last(), "#3A7FC1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Form3NoColorTest,
+                         testing::Combine(testing::Values(NoColorCase{"EightDigits", "#12345678"},
+                                                          NoColorCase{"FiveDigits", "#12345"},
+                                                          NoColorCase{"WordOfHexDigits", "fade"},
+                                                          NoColorCase{"NameAndMore",
+                                                                      "red; drop table"}),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<NoColorCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Pasted" : "_Typed");
+                         });
+
+TEST_F(Form3StripTest, TypingFollowsEachWholeColorAndGoesBackBetweenThem) {
+    ShowAndFocusField();
+    SetSliders(1, 2, 3);
+    Type(QStringLiteral("#3A7"));
+    EXPECT_EQ(SliderValues(), (ChannelValues{0x33, 0xAA, 0x77}));
+    QTest::keyClicks(Text1(), QStringLiteral("F"));
+    EXPECT_EQ(SliderValues(), (ChannelValues{1, 2, 3}));
+    QTest::keyClicks(Text1(), QStringLiteral("C1"));
+    EXPECT_EQ(SliderValues(), (ChannelValues{58, 127, 193}));
+    // Left with a color, that color stands: a text that is none afterwards goes back to it.
+    QTest::keyClick(Text1(), Qt::Key_Tab);
+    Text1()->setFocus();
+    Text1()->end(false);
+    QTest::keyClicks(Text1(), QStringLiteral("00"));
+    EXPECT_EQ(SliderValues(), (ChannelValues{58, 127, 193}));
 }
 
 TEST_F(Form3StripTest, EnterOnTextThatIsNoColorDoesNotPressOk) {
