@@ -6,6 +6,7 @@
 #include "platform/twips.h"
 #include "platform/windowicon.h"
 #include "ui/common/samplepainting.h"
+#include "ui/picker/buttonink.h"
 #include "ui/picker/channelsliders.h"
 #include "ui/picker/customcolortarget.h"
 #include "ui/picker/eyedroppericon.h"
@@ -13,6 +14,8 @@
 #include "ui/picker/notelabel.h"
 #include "ui/picker/placedsample.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
@@ -40,6 +43,15 @@ void KeepDefaultBackground(QWidget& widget) {
     palette.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
     widget.setPalette(palette);
     widget.setAutoFillBackground(true);
+}
+
+// The desktop's colors, every one of them set on the control. The desktop's palette reaches the
+// program with none of its colors marked as set, and a palette set so on a control on the strip
+// would take the strip's color for the control's ground from its parent.
+QPalette DesktopColors(const QWidget& control) {
+    QPalette palette = QApplication::palette(&control);
+    palette.setResolveMask(~QPalette::ResolveMask(0));
+    return palette;
 }
 
 // The controls on the preview strip, in twips from the strip's corner: left of OK the hex
@@ -147,17 +159,12 @@ void Form3::CreateStripControls() {
     setTabOrder(Text1, Command2);
     setTabOrder(Command2, Command1);
 
-    // The strip's color is the preview's; the controls on it keep the desktop's colors.
-    for (QWidget* control : std::initializer_list<QWidget*>{Text1, Command2, Label3, Picture3})
-        control->setPalette(QGuiApplication::palette());
+    ApplyDesktopColors();
     Text1->setAccessibleName(QStringLiteral("Hex color"));
     Text1->setToolTip(QStringLiteral("A color as #RRGGBB, #RGB, rgb(r, g, b) or a name such as "
                                      "tomato"));
     Text1->ShowColor(CurrentColor());
 
-    Command2->setIcon(
-        EyedropperIcon(Command2->palette().color(QPalette::ButtonText),
-                       Command2->palette().color(QPalette::Disabled, QPalette::ButtonText)));
     Command2->setIconSize(QSize(16, 16));
     Command2->setAccessibleName(QStringLiteral("Take a color from the screen"));
     Command2->setToolTip(
@@ -169,6 +176,27 @@ void Form3::CreateStripControls() {
     Label3->setAlignment(Qt::AlignCenter);
     Label3->setAutoFillBackground(true);
     ShowPickOffer();
+}
+
+// The strip's color is the preview's; the controls on it keep the desktop's colors, and the
+// buttons a label that reads on the face their style gives them.
+void Form3::ApplyDesktopColors() {
+    KeepDefaultBackground(*Picture2);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Text1, Command1, Command2, Label4, Picture3})
+        control->setPalette(DesktopColors(*control));
+    SetNoteColors();
+    KeepButtonLabelReadable(*Command1);
+    const QColor ink = KeepButtonLabelReadable(*Command2);
+    Command2->setIcon(
+        EyedropperIcon(ink, Command2->palette().color(QPalette::Disabled, QPalette::ButtonText)));
+}
+
+bool Form3::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::StyleChange)
+        ApplyDesktopColors();
+    return handled;
 }
 
 void Form3::showEvent(QShowEvent* event) {
@@ -269,13 +297,18 @@ void Form3::ShowPickOffer() {
 }
 
 void Form3::ShowNote(const QString& text, bool warning) {
-    QPalette palette = QGuiApplication::palette();
-    if (warning) {
+    noteWarns_ = warning;
+    SetNoteColors();
+    Label3->ShowNote(text);
+}
+
+void Form3::SetNoteColors() {
+    QPalette palette = DesktopColors(*Label3);
+    if (noteWarns_) {
         palette.setColor(QPalette::Window, WarningGround);
         palette.setColor(QPalette::WindowText, Qt::white);
     }
     Label3->setPalette(palette);
-    Label3->ShowNote(text);
 }
 
 void Form3::Command1_Click() {

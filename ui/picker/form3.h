@@ -43,11 +43,14 @@ public:
     void SetPageChoices(const PreviewChoices& choices);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void CreateStripControls();
+    void ApplyDesktopColors();
+    void SetNoteColors();
     void Form_Load();
     void Slider_Change(int index);
     void Slider_MouseMove(int index);
@@ -76,6 +79,7 @@ private:
     QLabel* Label4 = nullptr;           // in Command2's place where the desktop cannot pick
     PlacedSample* Picture3 = nullptr;   // the color in its place on the page, right of OK
     bool loaded_ = false;               // Form_Load has run
+    bool noteWarns_ = false;            // Label3 shows a warning, on the warning's red
 };
 
 } // namespace dapplex
