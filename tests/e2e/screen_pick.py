@@ -123,9 +123,13 @@ def tab_to_pick_button():
     print("Tab reached the hex field and then the pick button")
 
 
+PICKING = "Click a pixel, or move with the arrow keys and press Enter. Esc cancels."
+
+
 def picking(picker):
-    """The note beside the button says how to stop while a pick is under way."""
-    note = find(picker, "notification", "Esc cancels")
+    """The note beside the button says how to pick and how to stop while a pick is under
+    way."""
+    note = find(picker, "notification", PICKING)
     return note is not None and note.getState().contains(pyatspi.STATE_SHOWING)
 
 

@@ -15,7 +15,10 @@ public:
         , starts_(starts) {}
 
     void Answer(std::optional<RgbColor> color) { Finish(color); }
+    void Refuse(Failure failure) { Fail(failure); }
     void Change(Offer offer) { SetOffer(offer); }
+    // The next picks cannot start, for this reason.
+    void FailToStart(Failure failure) { startFailure_ = failure; }
 
     int begun = 0;   // picks started
     int aborted = 0; // picks stopped from outside
@@ -23,12 +26,17 @@ public:
 protected:
     bool Begin(QWidget& /*window*/) override {
         ++begun;
+        if (startFailure_) {
+            Fail(*startFailure_);
+            return false;
+        }
         return starts_;
     }
     void Abort() override { ++aborted; }
 
 private:
     bool starts_;
+    std::optional<Failure> startFailure_;
 };
 
 } // namespace dapplex::testing_support

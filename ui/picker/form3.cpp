@@ -13,6 +13,8 @@
 #include "ui/picker/hexfield.h"
 #include "ui/picker/notelabel.h"
 #include "ui/picker/placedsample.h"
+#include "ui/picker/spokennote.h"
+#include "ui/picker/suggestionbutton.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -28,6 +30,7 @@
 #include <QShowEvent>
 #include <QSlider>
 #include <QToolButton>
+#include <chrono>
 
 namespace dapplex {
 
@@ -73,6 +76,14 @@ QRect TwipsRect(const QRect& twips) {
 
 // The note's grounds: the desktop's for a hint, the badges' red for a text not understood.
 const QColor WarningGround(0xB3, 0x26, 0x1E);
+
+using namespace std::chrono_literals;
+// As long as a pause in typing: a slider held still that long has come to rest.
+constexpr auto RatingSettleTime = 800ms;
+
+QString HexText(RgbColor color) {
+    return QString::fromStdString(FormatCustomColor(color.red, color.green, color.blue));
+}
 
 } // namespace
 
@@ -137,17 +148,24 @@ void Form3::CreateStripControls() {
     Label3 = new NoteLabel(Picture1);
     Label4 = new QLabel(Picture1);
     Picture3 = new PlacedSample(Picture1);
+    Label5 = new SpokenNote(Picture1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Command2->setObjectName(QStringLiteral("Command2"));
     Label3->setObjectName(QStringLiteral("Label3"));
     Label4->setObjectName(QStringLiteral("Label4"));
     Picture3->setObjectName(QStringLiteral("Picture3"));
+    Label5->setObjectName(QStringLiteral("Label5"));
 
     connect(Text1, &HexField::colorEntered, this, &Form3::Text1_ColorEntered);
     connect(Text1, &HexField::understoodChanged, this, &Form3::Text1_UnderstoodChanged);
     connect(Command2, &QToolButton::clicked, this, &Form3::Command2_Click);
     connect(pick_.get(), &ScreenColorPick::picked, this, &Form3::Pick_Picked);
+    connect(pick_.get(), &ScreenColorPick::failed, this, &Form3::Pick_Failed);
     connect(pick_.get(), &ScreenColorPick::finished, this, &Form3::Pick_Finished);
+    connect(Picture3, &PlacedSample::suggestionChosen, this, &Form3::Picture3_SuggestionChosen);
+    ratingSettle_.setSingleShot(true);
+    ratingSettle_.setInterval(RatingSettleTime);
+    connect(&ratingSettle_, &QTimer::timeout, this, &Form3::Rating_Settled);
     connect(pick_.get(), &ScreenColorPick::offerChanged, this, &Form3::ShowPickOffer);
 
     Text1->setGeometry(TwipsRect(HexFieldPlace));
@@ -158,6 +176,8 @@ void Form3::CreateStripControls() {
     setTabOrder(Picture2->Slider(ChannelSliders::ChannelCount - 1), Text1);
     setTabOrder(Text1, Command2);
     setTabOrder(Command2, Command1);
+    setTabOrder(Command1, Picture3->NearestAA());
+    setTabOrder(Picture3->NearestAA(), Picture3->NearestAAA());
 
     ApplyDesktopColors();
     Text1->setAccessibleName(QStringLiteral("Hex color"));
@@ -167,9 +187,11 @@ void Form3::CreateStripControls() {
 
     Command2->setIconSize(QSize(16, 16));
     Command2->setAccessibleName(QStringLiteral("Take a color from the screen"));
-    Command2->setToolTip(
-        QStringLiteral("Take a color from the screen: click anywhere; Esc or a right click "
-                       "cancels"));
+    Command2->setToolTip(pick_->takesKeys()
+                             ? tr("Take a color from the screen: click anywhere, or move with "
+                                  "the arrow keys and press Enter; Esc or a right click cancels")
+                             : tr("Take a color from the screen: click anywhere; Esc or a right "
+                                  "click cancels"));
     Label4->setAccessibleName(
         QStringLiteral("Taking a color from the screen is not offered on this desktop"));
 
@@ -209,14 +231,19 @@ void Form3::showEvent(QShowEvent* event) {
         // The target list may be another one each time, and a text left unfinished goes.
         Text1->ShowColor(CurrentColor());
         ShowPlacedColor();
+        // Only a change of the rating is said; the one it opens with is there to be read.
+        ratingSettle_.stop();
+        ratingSaid_ = Picture3->SpokenRating();
     }
     QDialog::showEvent(event);
 }
 
 void Form3::hideEvent(QHideEvent* event) {
     // A pick never outlives the window it was for.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         pick_->Cancel();
+        ratingSettle_.stop();
+    }
     QDialog::hideEvent(event);
 }
 
@@ -232,6 +259,9 @@ void Form3::Form_Load() {
 void Form3::Slider_Change(int /*index*/) {
     PaintPreview();
     Text1->ShowColor(CurrentColor());
+    // Why the last pick failed is no longer the news once the color has moved on.
+    if (noteTellsFailure_)
+        Text1_UnderstoodChanged(Text1->IsUnderstood());
 }
 
 void Form3::Slider_MouseMove(int /*index*/) {
@@ -251,6 +281,24 @@ void Form3::PaintPreview() {
 
 void Form3::ShowPlacedColor() {
     Picture3->SetPlace(pageChoices_, CustomColorTarget, CurrentColor());
+    if (isVisible())
+        ratingSettle_.start();
+}
+
+void Form3::Rating_Settled() {
+    const QString rating = Picture3->SpokenRating();
+    if (rating == ratingSaid_)
+        return;
+    ratingSaid_ = rating;
+    Label5->Say(rating);
+}
+
+void Form3::Picture3_SuggestionChosen(RgbColor color) {
+    // The button goes once the color reads; the focus goes on to OK rather than back to the top.
+    const bool focused = Picture3->NearestAA()->hasFocus() || Picture3->NearestAAA()->hasFocus();
+    Picture2->setValues(color.red, color.green, color.blue);
+    if (focused)
+        Command1->setFocus(Qt::TabFocusReason);
 }
 
 RgbColor Form3::CurrentColor() const {
@@ -270,6 +318,13 @@ void Form3::Text1_UnderstoodChanged(bool understood) {
         ShowNote(QStringLiteral("Not a color"), true);
 }
 
+void Form3::ShowNote(const QString& text, bool warning, const QString& spoken) {
+    noteWarns_ = warning;
+    noteTellsFailure_ = false;
+    SetNoteColors();
+    Label3->ShowNote(text, spoken);
+}
+
 void Form3::Command2_Click() {
     // Pressed again while the desktop still has the pick: the user has given up on it.
     if (pick_->isPicking()) {
@@ -277,29 +332,50 @@ void Form3::Command2_Click() {
         return;
     }
     pick_->Start(*this);
-    if (pick_->isPicking())
-        ShowNote(QStringLiteral("Esc cancels"), false);
+    if (pick_->isPicking()) {
+        ShowNote(QStringLiteral("Esc cancels"), false,
+                 pick_->takesKeys() ? tr("Click a pixel, or move with the arrow keys and press "
+                                         "Enter. Esc cancels.")
+                                    : QString());
+    }
 }
 
 void Form3::Pick_Picked(RgbColor color) {
     Picture2->setValues(color.red, color.green, color.blue);
     Text1->ShowColor(color);
+    Label5->Say(tr("Picked %1").arg(HexText(color)));
+}
+
+// Nothing is taken, and the window stays as it was; only the note says why.
+void Form3::Pick_Failed(ScreenColorPick::Failure failure) {
+    switch (failure) {
+    case ScreenColorPick::Failure::PointerHeld:
+        ShowNote(tr("Pointer in use"), true,
+                 tr("No color was taken: another program holds the pointer. Try again once it "
+                    "lets go."));
+        break;
+    case ScreenColorPick::Failure::KeyboardHeld:
+        ShowNote(tr("Keyboard in use"), true,
+                 tr("No color was taken: another program holds the keyboard. Try again once it "
+                    "lets go."));
+        break;
+    case ScreenColorPick::Failure::Refused:
+        ShowNote(tr("Desktop refused"), true,
+                 tr("No color was taken: the desktop refused to pick one."));
+        break;
+    }
+    noteTellsFailure_ = true;
 }
 
 void Form3::Pick_Finished() {
-    Text1_UnderstoodChanged(Text1->IsUnderstood());
+    if (!noteTellsFailure_)
+        Text1_UnderstoodChanged(Text1->IsUnderstood());
 }
 
 void Form3::ShowPickOffer() {
     const ScreenColorPick::Offer offer = pick_->offer();
     Command2->setVisible(offer == ScreenColorPick::Offer::Offered);
     Label4->setVisible(offer == ScreenColorPick::Offer::NotOffered);
-}
-
-void Form3::ShowNote(const QString& text, bool warning) {
-    noteWarns_ = warning;
-    SetNoteColors();
-    Label3->ShowNote(text);
 }
 
 void Form3::SetNoteColors() {

@@ -9,19 +9,19 @@ namespace {
 
 class NoteAccessible : public QAccessibleWidget {
 public:
-    explicit NoteAccessible(QLabel* note)
+    explicit NoteAccessible(NoteLabel* note)
         : QAccessibleWidget(note, QAccessible::Notification) {}
 
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Name)
-            return static_cast<const QLabel*>(widget())->text();
+            return static_cast<const NoteLabel*>(widget())->Spoken();
         return QAccessibleWidget::text(type);
     }
 };
 
 QAccessibleInterface* CreateNoteAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("dapplex::NoteLabel") && object && object->isWidgetType())
-        return new NoteAccessible(static_cast<QLabel*>(object));
+        return new NoteAccessible(static_cast<NoteLabel*>(object));
     return nullptr;
 }
 
@@ -38,9 +38,11 @@ NoteLabel::NoteLabel(QWidget* parent)
     hide();
 }
 
-void NoteLabel::ShowNote(const QString& text) {
+void NoteLabel::ShowNote(const QString& text, const QString& spoken) {
     hide();
     setText(text);
+    spoken_ = spoken;
+    setToolTip(spoken);
     setVisible(!text.isEmpty());
 }
 

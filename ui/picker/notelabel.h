@@ -15,8 +15,15 @@ public:
     explicit NoteLabel(QWidget* parent = nullptr);
 
     // Shows text (each time anew, so that it is announced again), or hides the note when text
-    // is empty.
-    void ShowNote(const QString& text);
+    // is empty. spoken, where given, is what screen readers are told and the tooltip says: the
+    // whole sentence of a note that is short on the strip.
+    void ShowNote(const QString& text, const QString& spoken = QString());
+
+    // What screen readers are told of the note.
+    QString Spoken() const { return spoken_.isEmpty() ? text() : spoken_; }
+
+private:
+    QString spoken_;
 };
 
 } // namespace dapplex
