@@ -39,9 +39,6 @@ protected:
         Text1()->selectAll();
         QTest::keyClicks(Text1(), text);
     }
-    ChannelValues SliderValues() const {
-        return {Slider(0)->value(), Slider(1)->value(), Slider(2)->value()};
-    }
     void ExpectNothingAppended() const {
         for (int index = 0; index < 4; ++index)
             EXPECT_EQ(Entries(index), StartEntries) << "list " << index + 1;
@@ -435,9 +432,10 @@ TEST_F(Form3StripTest, NoTargetListNoPlace) {
 
 TEST_F(Form3StripTest, StripControlsKeepTheirOwnColorsOnAnyPreview) {
     ShowPicker();
-    SetSliders(0, 0, 0);
+    Command2()->click(); // "Esc cancels", on the note's ground
+    SetSliders(0, 0, 1);
     for (QWidget* control : {static_cast<QWidget*>(Text1()), static_cast<QWidget*>(Command2()),
-                             static_cast<QWidget*>(Picture3())}) {
+                             static_cast<QWidget*>(Label3()), static_cast<QWidget*>(Picture3())}) {
         EXPECT_EQ(control->palette().color(QPalette::Window),
                   QGuiApplication::palette().color(QPalette::Window))
             << control->objectName().toStdString();

@@ -230,6 +230,35 @@ TEST_P(StyleFitTest, PickerStripDrawsItsOccasionalTextWhole) {
     EXPECT_TRUE(problems.isEmpty()) << "under " << Style().toStdString() << ", picking:\n"
                                     << Report(problems).toStdString();
     scripted.Answer(std::nullopt);
+
+    for (const ScreenColorPick::Failure failure :
+         {ScreenColorPick::Failure::PointerHeld, ScreenColorPick::Failure::KeyboardHeld,
+          ScreenColorPick::Failure::Refused}) {
+        scripted.FailToStart(failure);
+        button->click();
+        problems = TextFitProblems(picker);
+        EXPECT_TRUE(problems.isEmpty())
+            << "under " << Style().toStdString() << ", a pick that failed:\n"
+            << Report(problems).toStdString();
+    }
+    scripted.FailToStart(std::nullopt);
+
+    // The nearest readable colors beside the rating, for a background's three words and a
+    // link's one, with the widest rating beside them.
+    for (const int target : {ColorListId::Background, ColorListId::Unfollowed}) {
+        CustomColorTarget = static_cast<std::int16_t>(target);
+        picker.hide();
+        picker.SetPageChoices(PreviewChoices{.background = "#FFFFFF", .text = "#FFFFFF"});
+        picker.show();
+        for (int index = 0; index < 3; ++index)
+            picker.findChild<QSlider*>(QStringLiteral("Slider%1").arg(index))->setValue(0x77);
+        ASSERT_TRUE(picker.findChild<QWidget*>(QStringLiteral("NearestAAA"))->isVisible());
+        problems = TextFitProblems(picker);
+        EXPECT_TRUE(problems.isEmpty())
+            << "under " << Style().toStdString() << ", nearest colors for list " << target << ":\n"
+            << Report(problems).toStdString();
+    }
+    CustomColorTarget = 0;
 }
 
 // Whatever color the strip shows, every control and note on it reads at AA against what is drawn
@@ -266,42 +295,60 @@ TEST_P(StyleFitTest, PickerStripTextReadsAtAAOnEveryStripColor) {
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Window})
         strips.push_back(palette.color(role));
 
-    // The note in each of its states: none, a hint, a warning.
-    const std::vector<std::pair<const char*, std::function<void()>>> states{
-        {"at rest",
-         [] {
-         }},
-        {"picking",
-         [&] {
-             button->click();
-         }},
+    // The note in each of its states (none, a hint, a warning, a pick that failed), and the
+    // nearest readable colors beside a rating on the page, offered where the strip's color
+    // reads below AA as text on white.
+    struct State {
+        const char* name;
+        std::function<void()> enter;
+        std::vector<const char*> controls;
+    };
+    const std::vector<const char*> always{"Text1", "Command1", "Command2", "Label3"};
+    const auto with = [&always](std::initializer_list<const char*> more) {
+        std::vector<const char*> controls = always;
+        controls.insert(controls.end(), more);
+        return controls;
+    };
+    const std::vector<State> states{
+        {"at rest", [] {}, with({"Picture3"})},
+        {"picking", [&] { button->click(); }, with({"Picture3"})},
         {"text no color",
          [&] {
              scripted.Answer(std::nullopt);
              field->setFocus();
              field->setText(QStringLiteral("x"));
              QTest::keyClick(field, Qt::Key_Return);
-         }},
+         },
+         with({"Picture3"})},
+        {"pick failed",
+         [&] {
+             scripted.FailToStart(ScreenColorPick::Failure::KeyboardHeld);
+             button->click();
+         },
+         with({"Picture3"})},
+        {"rated on the page", [&] { picker.SetPageChoices(PreviewChoices{}); },
+         with({"NearestAA", "NearestAAA"})},
     };
     QStringList problems;
-    for (const auto& [state, enter] : states) {
-        enter();
+    for (const State& state : states) {
+        state.enter();
         for (const QColor& strip : strips) {
             for (int index = 0; index < 3; ++index)
                 picker.findChild<QSlider*>(QStringLiteral("Slider%1").arg(index))
                     ->setValue((strip.rgb() >> (16 - 8 * index)) & 0xFF);
-            for (const char* name : {"Text1", "Command1", "Command2", "Label3", "Picture3"}) {
+            for (const char* name : state.controls) {
                 QWidget* control = child(name);
                 if (!control || !control->isVisible())
                     continue;
                 const auto measured = testing_support::MeasureInkContrast(picker, *control);
                 if (!measured) {
                     problems << QStringLiteral("%1 (%2) draws no ink on the strip %3")
-                                    .arg(QLatin1String(name), QLatin1String(state), strip.name());
+                                    .arg(QLatin1String(name), QLatin1String(state.name),
+                                         strip.name());
                 } else if (measured->ratio < LevelAA) {
                     problems << QStringLiteral("%1 (%2) on the strip %3: %4 on %5, %6:1")
-                                    .arg(QLatin1String(name), QLatin1String(state), strip.name(),
-                                         measured->ink, measured->ground)
+                                    .arg(QLatin1String(name), QLatin1String(state.name),
+                                         strip.name(), measured->ink, measured->ground)
                                     .arg(measured->ratio, 0, 'f', 2);
                 }
             }

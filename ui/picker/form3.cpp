@@ -350,17 +350,17 @@ void Form3::Pick_Picked(RgbColor color) {
 void Form3::Pick_Failed(ScreenColorPick::Failure failure) {
     switch (failure) {
     case ScreenColorPick::Failure::PointerHeld:
-        ShowNote(tr("Pointer in use"), true,
+        ShowNote(tr("Pointer busy"), true,
                  tr("No color was taken: another program holds the pointer. Try again once it "
                     "lets go."));
         break;
     case ScreenColorPick::Failure::KeyboardHeld:
-        ShowNote(tr("Keyboard in use"), true,
+        ShowNote(tr("Keyboard busy"), true,
                  tr("No color was taken: another program holds the keyboard. Try again once it "
                     "lets go."));
         break;
     case ScreenColorPick::Failure::Refused:
-        ShowNote(tr("Desktop refused"), true,
+        ShowNote(tr("Pick refused"), true,
                  tr("No color was taken: the desktop refused to pick one."));
         break;
     }
