@@ -1,6 +1,5 @@
-// Systems without a way of their own to take a color from the screen yet. On Windows one
-// would go here: capture the mouse, read the pixel under the click with a screen grab, cancel on
-// Esc or a right click. Until then the picker does not offer the button.
+// Systems without a way of their own to take a color from the screen: the picker does not offer
+// the button.
 #include "platform/screencolorpick.h"
 
 namespace dapplex {
