@@ -304,6 +304,8 @@ TEST_P(StyleFitTest, PickerStripTextReadsAtAAOnEveryStripColor) {
         std::vector<const char*> controls;
     };
     const std::vector<const char*> always{"Text1", "Command1", "Command2", "Label3"};
+    QWidget elsewhere; // another program's window, say, that has the focus
+    elsewhere.setGeometry(0, 0, 50, 50);
     const auto with = [&always](std::initializer_list<const char*> more) {
         std::vector<const char*> controls = always;
         controls.insert(controls.end(), more);
@@ -320,8 +322,21 @@ TEST_P(StyleFitTest, PickerStripTextReadsAtAAOnEveryStripColor) {
              QTest::keyClick(field, Qt::Key_Return);
          },
          with({"Picture3"})},
+        // A pick holds the keyboard: the window is inactive, as some schemes draw dimmer.
+        {"picking, window inactive",
+         [&] {
+             button->click();
+             elsewhere.show();
+             elsewhere.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+             ASSERT_FALSE(picker.isActiveWindow());
+         },
+         with({"Picture3"})},
         {"pick failed",
          [&] {
+             scripted.Answer(std::nullopt);
+             picker.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
              scripted.FailToStart(ScreenColorPick::Failure::KeyboardHeld);
              button->click();
          },

@@ -50,9 +50,15 @@ void KeepDefaultBackground(QWidget& widget) {
 
 // The desktop's colors, every one of them set on the control. The desktop's palette reaches the
 // program with none of its colors marked as set, and a palette set so on a control on the strip
-// would take the strip's color for the control's ground from its parent.
+// would take the strip's color for the control's ground from its parent. The window is inactive
+// while a pick holds the keyboard, and some schemes dim an inactive window's text (Adwaita-Dark
+// to 3.9:1): on the strip it stays as it is in the active window.
 QPalette DesktopColors(const QWidget& control) {
     QPalette palette = QApplication::palette(&control);
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colorRole = static_cast<QPalette::ColorRole>(role);
+        palette.setColor(QPalette::Inactive, colorRole, palette.color(QPalette::Active, colorRole));
+    }
     palette.setResolveMask(~QPalette::ResolveMask(0));
     return palette;
 }
