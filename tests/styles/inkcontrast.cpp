@@ -38,31 +38,27 @@ QPalette WithoutInk(QPalette palette) {
     return palette;
 }
 
+// The window drawn with the control's text (and icon) taken away for the time being.
+template <typename Control> QImage DrawnWithoutText(QWidget& window, Control& control) {
+    const QString text = control.text();
+    control.setText(QString());
+    const QImage without = Drawn(window);
+    control.setText(text);
+    return without;
+}
+
 // The window drawn without the control's ink: Qt's own controls with their text and icon taken
 // away (some styles shade a control's ground from its text colors, so those stay), any other
 // with its palette's text colors made transparent.
 QImage DrawnWithoutInk(QWidget& window, QWidget& control) {
-    if (auto* label = qobject_cast<QLabel*>(&control)) {
-        const QString text = label->text();
-        label->setText(QString());
-        const QImage without = Drawn(window);
-        label->setText(text);
-        return without;
-    }
-    if (auto* field = qobject_cast<QLineEdit*>(&control)) {
-        const QString text = field->text();
-        field->setText(QString());
-        const QImage without = Drawn(window);
-        field->setText(text);
-        return without;
-    }
+    if (auto* label = qobject_cast<QLabel*>(&control))
+        return DrawnWithoutText(window, *label);
+    if (auto* field = qobject_cast<QLineEdit*>(&control))
+        return DrawnWithoutText(window, *field);
     if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
-        const QString text = button->text();
         const QIcon icon = button->icon();
-        button->setText(QString());
         button->setIcon(QIcon());
-        const QImage without = Drawn(window);
-        button->setText(text);
+        const QImage without = DrawnWithoutText(window, *button);
         button->setIcon(icon);
         return without;
     }

@@ -4,11 +4,13 @@
 // description is not spoken while the focus stays in the field.)
 #pragma once
 
+#include "ui/picker/spokentext.h"
+
 #include <QLabel>
 
 namespace dapplex {
 
-class NoteLabel : public QLabel {
+class NoteLabel : public QLabel, public SpokenText {
     Q_OBJECT
 
 public:
@@ -20,7 +22,7 @@ public:
     void ShowNote(const QString& text, const QString& spoken = QString());
 
     // What screen readers are told of the note.
-    QString Spoken() const { return spoken_.isEmpty() ? text() : spoken_; }
+    QString Spoken() const override { return spoken_.isEmpty() ? text() : spoken_; }
 
 private:
     QString spoken_;

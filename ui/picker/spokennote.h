@@ -4,12 +4,14 @@
 // what it says is on the window already (the hex field, the badge).
 #pragma once
 
+#include "ui/picker/spokentext.h"
+
 #include <QString>
 #include <QWidget>
 
 namespace dapplex {
 
-class SpokenNote : public QWidget {
+class SpokenNote : public QWidget, public SpokenText {
     Q_OBJECT
 
 public:
@@ -18,7 +20,7 @@ public:
     // Says text (each time anew, the same text too).
     void Say(const QString& text);
     // What was said last.
-    QString Text() const { return text_; }
+    QString Spoken() const override { return text_; }
 
 private:
     QString text_;
