@@ -63,11 +63,15 @@ PlacedSample::PlacedSample(QWidget* parent)
 }
 
 void PlacedSample::SetPlace(const PreviewChoices& chosen, int listId, RgbColor color) {
+    // The pointer moving over a slider asks again and again for the same place; the nearest
+    // readable colors are worth finding only once.
+    const Place asked{chosen, listId, color};
+    if (asked_ == asked)
+        return;
+    asked_ = asked;
     std::optional<PlacedColorRating> placed =
         RatePlacedColor(chosen, listId, FormatCustomColor(color.red, color.green, color.blue));
     setVisible(placed.has_value());
-    if (placed && placed_ && listId == listId_ && placed->page == placed_->page)
-        return;
     listId_ = listId;
     placed_ = std::move(placed);
     QStringList lines;

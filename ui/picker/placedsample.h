@@ -58,6 +58,13 @@ private:
     void PaintPage(QPainter& painter, const QRect& page) const;
     void PaintBadge(QPainter& painter, const QRect& badge) const;
 
+    struct Place {
+        PreviewChoices chosen;
+        int listId = 0;
+        RgbColor color;
+        friend bool operator==(const Place&, const Place&) = default;
+    };
+    std::optional<Place> asked_; // what SetPlace was last given
     int listId_ = 0;
     std::optional<PlacedColorRating> placed_;
     SuggestionButton* nearestAA_ = nullptr;
