@@ -294,7 +294,7 @@ bool WindowsColorPick::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (heldButton_ || heldKey_ || key->isAutoRepeat())
+        if (heldButton_ || heldKey_)
             return true;
         const int step = key->modifiers() & Qt::ShiftModifier ? ShiftStep : 1;
         switch (key->key()) {
@@ -305,6 +305,9 @@ bool WindowsColorPick::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
+            // Held down, an arrow goes on moving; these take once, at the first press.
+            if (key->isAutoRepeat())
+                break;
             heldKey_ = key->key();
             Take();
             break;

@@ -146,7 +146,14 @@ Form3::Form3(QWidget* owner, const TargetLists& lists, std::unique_ptr<ScreenCol
         setWindowIcon(icon);
 }
 
-Form3::~Form3() = default;
+Form3::~Form3() {
+    // The window hides as it goes: a field left with an edit in it is judged then, and nothing of
+    // this window is there any more to hear it.
+    Text1->disconnect(this);
+    Picture2->disconnect(this);
+    Picture3->disconnect(this);
+    pick_->disconnect(this);
+}
 
 void Form3::CreateStripControls() {
     Text1 = new HexField(Picture1);
