@@ -1,5 +1,8 @@
 #include "colorpick/screencolorpick.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 namespace dapplex {
 
 ScreenColorPick::ScreenColorPick(Offer offer, QObject* parent)
@@ -31,6 +34,25 @@ void ScreenColorPick::Finish(std::optional<RgbColor> color) {
     if (color)
         Q_EMIT picked(*color);
     Q_EMIT finished();
+}
+
+void ScreenColorPick::Fail(Failure failure) {
+    if (!picking_)
+        return;
+    picking_ = false;
+    Q_EMIT failed(failure);
+    Q_EMIT finished();
+}
+
+void ScreenColorPick::DoubleClickGuard::Start(QPoint pointer) {
+    started_.start();
+    pointer_ = pointer;
+}
+
+bool ScreenColorPick::DoubleClickGuard::IsSecondClick(QPoint press) const {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    return started_.isValid() && started_.elapsed() < hints->mouseDoubleClickInterval() &&
+           (press - pointer_).manhattanLength() <= hints->mouseDoubleClickDistance();
 }
 
 void ScreenColorPick::SetOffer(Offer offer) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes the screenshots that the README and the AppStream metadata show: the welcome page, the
-# generator page, the help page and the color picker, each window with its title bar; and the
-# generator page, the help page and the picker once more under a dark colour scheme (qt6ct's
-# "darker", with Fusion), as a Qt program starts on a desktop set to dark, and the generator and
-# help pages under the Adwaita styles, light and dark, as GNOME desktops start Qt programs.
+# generator page, the help page and the color picker, each window with its title bar, and the
+# picker by keyboard with its loupe and the nearest readable colors; and the generator page, the
+# help page and the picker once more under a dark colour scheme (qt6ct's "darker", with Fusion),
+# as a Qt program starts on a desktop set to dark, and the generator and help pages under the
+# Adwaita styles, light and dark, as GNOME desktops start Qt programs.
 #   scripts/take-screenshots.sh [BUILD_DIR] [OUTPUT_DIR]   (defaults: build, docs/screenshots)
 # The program is installed into a temporary prefix and started through bin/dapplex from another
 # folder, as a user would start it, on a virtual X display with openbox as window manager.
@@ -125,6 +126,31 @@ mix_orange_background() { # main window, on the generator page: prints the picke
 keys "$main" ctrl+Tab ctrl+Tab # from the help page round to the generator page
 picker=$(mix_orange_background "$main")
 shoot "$picker" picker
+
+# The picker by keyboard: a blue typed into the hex field that black text reads on below AA, so
+# the nearest readable colors stand beside its rating; then a pick begun with Space, the pointer
+# on the corner of OK and moved a pixel by an arrow key, the loupe beside it. The picture takes
+# the screen around the picker and the loupe, which is a window of its own.
+keys "$picker" Tab Tab ctrl+a
+xdotool type --delay 60 '#3A5F8A'
+keys "$picker" Tab space
+xdotool mousemove --window "$picker" 219 161
+settle 0.5
+keys "$picker" Left
+settle 1
+# The window's inside as xwininfo has it (xdotool misplaces a framed window), with the frame the
+# window manager draws around it, and room below for the loupe.
+inside=$(xwininfo -id "$picker")
+x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$inside")
+y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$inside")
+width=$(sed -n 's/.*Width: *//p' <<<"$inside")
+height=$(sed -n 's/.*Height: *//p' <<<"$inside")
+read -r left right top _ < <(xprop -id "$picker" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+import -window root -crop \
+    "$((width + left + right))x$((height + top + 140))+$((x - left))+$((y - top))" +repage \
+    "$out/picker-keyboard.png"
+echo "took $out/picker-keyboard.png"
+keys "$picker" Escape
 
 # Leave without adding the color, then close the program as a user would.
 keys "$picker" Escape

@@ -1,7 +1,5 @@
-// Systems without a way of their own to take a color from the screen yet, Windows among them.
-// Windows' own would go into windows/ beside linux/: capture the mouse, read the pixel under the
-// click with a screen grab, cancel on Esc or a right click. Until then the picker does not offer
-// the button.
+// Systems without a way of their own to take a color from the screen yet: the picker does not
+// offer the button.
 #include "colorpick/screencolorpick.h"
 
 namespace dapplex {

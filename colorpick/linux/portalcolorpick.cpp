@@ -112,10 +112,10 @@ bool PortalColorPick::Begin(QWidget& /*window*/) {
                     return;
                 }
                 if (reply.isError()) {
-                    // No such method, refused, or no answer: this desktop does not pick.
+                    // Refused, no such method after all, or no answer. The button stays: the
+                    // user is told, and may try again once the desktop allows it.
                     StopListening();
-                    SetOffer(Offer::NotOffered);
-                    Finish(std::nullopt);
+                    Fail(Failure::Refused);
                     return;
                 }
                 // Portals older than the request path rule answer on a path of their own.
@@ -146,10 +146,9 @@ void PortalColorPick::Request_Response(uint response, const QVariantMap& results
         Finish(std::nullopt);
         break;
     default:
-        // The portal has the method but its desktop could not pick (a backend without it, or
-        // without the tools it runs): asking again would only fail again.
-        SetOffer(Offer::NotOffered);
-        Finish(std::nullopt);
+        // The portal has the method but its desktop refused or could not pick (a backend
+        // without it, or without the tools it runs).
+        Fail(Failure::Refused);
         break;
     }
 }

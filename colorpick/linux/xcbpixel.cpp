@@ -35,4 +35,18 @@ std::optional<RgbColor> DecodeXPixel(const std::uint8_t* data, std::size_t size,
                     Channel(pixel, format.blueMask)};
 }
 
+std::optional<RgbColor> DecodeXImagePixel(const std::uint8_t* data, std::size_t size, int x, int y,
+                                          int width, const XPixelFormat& format) {
+    const int pad = format.scanlinePad > 0 ? format.scanlinePad : 8;
+    if (data == nullptr || x < 0 || y < 0 || x >= width || format.bitsPerPixel % 8 != 0)
+        return std::nullopt;
+    const std::size_t rowBits = static_cast<std::size_t>(width) * format.bitsPerPixel;
+    const std::size_t stride = (rowBits + pad - 1) / pad * pad / 8;
+    const std::size_t offset = static_cast<std::size_t>(y) * stride +
+                               static_cast<std::size_t>(x) * (format.bitsPerPixel / 8);
+    if (offset >= size)
+        return std::nullopt;
+    return DecodeXPixel(data + offset, size - offset, format);
+}
+
 } // namespace dapplex

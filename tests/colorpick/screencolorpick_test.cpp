@@ -71,6 +71,22 @@ TEST_F(ScreenColorPickTest, APickThatCannotStartEndsAtOnce) {
     EXPECT_FALSE(pick.isPicking());
 }
 
+TEST_F(ScreenColorPickTest, APickThatFailsSaysWhyThenEnds) {
+    ScriptedPick pick(Offer::Offered);
+    QStringList order;
+    QObject::connect(&pick, &ScreenColorPick::failed, [&](ScreenColorPick::Failure failure) {
+        order << (failure == ScreenColorPick::Failure::PointerHeld ? "pointer held" : "other");
+    });
+    QObject::connect(&pick, &ScreenColorPick::finished, [&] { order << "finished"; });
+    pick.FailToStart(ScreenColorPick::Failure::PointerHeld);
+    pick.Start(window_);
+    EXPECT_FALSE(pick.isPicking());
+    EXPECT_EQ(order, (QStringList{"pointer held", "finished"}));
+    // Only a pick under way can fail.
+    pick.Refuse(ScreenColorPick::Failure::Refused);
+    EXPECT_EQ(order.size(), 2);
+}
+
 TEST_F(ScreenColorPickTest, NothingStartsUnlessOffered) {
     for (Offer offer : {Offer::Unknown, Offer::NotOffered}) {
         ScriptedPick pick(offer);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QAccessible>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
@@ -44,6 +45,23 @@ void ColorListBox::changeEvent(QEvent* event) {
     QListWidget::changeEvent(event);
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
         FitWholeRows();
+}
+
+void ColorListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // Qt tells assistive technology that the list has the focus, after this, and nothing of the
+    // entry chosen in it: a screen reader would say the list and its length, not the entry the
+    // picker has just added. The entry is told once the list's own news is out.
+    QMetaObject::invokeMethod(this, &ColorListBox::AnnounceChosenEntry, Qt::QueuedConnection);
+}
+
+void ColorListBox::AnnounceChosenEntry() {
+    const QListWidgetItem* item = currentItem();
+    if (!hasFocus() || !item || !item->isSelected())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(currentRow());
+    QAccessible::updateAccessibility(&focus);
 }
 
 void ColorListBox::List_SelectionChange() {

@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 
+class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -30,6 +31,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -38,6 +40,7 @@ protected:
 
 private:
     void List_SelectionChange();
+    void AnnounceChosenEntry();
     void FitWholeRows();
     bool SelectEdgeEntry(const QKeyEvent& event);
 

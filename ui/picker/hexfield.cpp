@@ -56,8 +56,12 @@ HexField::HexField(QWidget* parent)
 }
 
 void HexField::ShowColor(RgbColor color) {
+    // The sliders following this field's own text: the text goes on being typed.
+    if (entering_)
+        return;
     settle_.stop();
-    shown_ = color;
+    standing_ = color;
+    moved_ = false;
     edited_ = false;
     if (ReadTypedColor(text()) != color)
         setText(HexText(color));
@@ -68,14 +72,26 @@ void HexField::Text_Edited() {
     edited_ = true;
     if (const std::optional<RgbColor> color = ReadTypedColor(text())) {
         settle_.stop();
-        shown_ = *color;
         SetUnderstood(true);
-        Q_EMIT colorEntered(*color);
+        moved_ = true;
+        Enter(*color);
         return;
+    }
+    // Only a whole color moves the sliders: "#123456" on the way to "#12345678", or "red" at
+    // the start of "red; drop table", is no color the text stands for.
+    if (moved_) {
+        moved_ = false;
+        Enter(standing_);
     }
     // Fixing a marked text is not yet another mistake.
     SetUnderstood(true);
     settle_.start();
+}
+
+void HexField::Enter(RgbColor color) {
+    entering_ = true;
+    Q_EMIT colorEntered(color);
+    entering_ = false;
 }
 
 void HexField::Judge() {
@@ -83,9 +99,11 @@ void HexField::Judge() {
     edited_ = false;
     const std::optional<RgbColor> color = ReadTypedColor(text());
     if (color || text().trimmed().isEmpty()) {
-        // An entered color is said the way the field always shows one; an emptied field
-        // shows the color that still stands.
-        setText(HexText(color.value_or(shown_)));
+        // An entered color is said the way the field always shows one, and now stands; an
+        // emptied field shows the color that still stands.
+        standing_ = color.value_or(standing_);
+        moved_ = false;
+        setText(HexText(standing_));
         SetUnderstood(true);
         return;
     }

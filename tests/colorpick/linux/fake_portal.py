@@ -8,6 +8,7 @@ Usage: fake_portal.py MODE [ARGUMENTS]
   color R G B   answer with that color, each channel a fraction from 0 to 1
   cancel        answer as when the user cancelled (response 1)
   fail          answer as when the desktop could not pick (response 2)
+  refuse        refuse the call itself, as a portal does that the user has not allowed to
   silent        accept the request but never answer it
   old           a portal of version 1, which has no PickColor
   mute          own the portal's name but answer nothing at all, not even its version
@@ -75,6 +76,9 @@ class Portal(dbus.service.Object):
                 "no PickColor here", name="org.freedesktop.DBus.Error.UnknownMethod")
         token = str(options.get("handle_token", "fake"))
         say("PickColor " + token)
+        if self.mode == "refuse":
+            raise dbus.exceptions.DBusException(
+                "not allowed", name="org.freedesktop.portal.Error.NotAllowed")
         path = "%s/request/%s/%s" % (PATH, sender[1:].replace(".", "_"), token)
         request = Request(self.bus, path)
         if self.mode != "silent":

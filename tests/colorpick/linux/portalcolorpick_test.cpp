@@ -184,7 +184,7 @@ struct AnswerCase {
     const char* name;
     QStringList portal;
     std::optional<RgbColor> color;
-    Offer offerAfter;
+    std::optional<ScreenColorPick::Failure> failure{};
 };
 
 void PrintTo(const AnswerCase& row, std::ostream* out) {
@@ -200,6 +200,7 @@ TEST_P(PortalAnswerTest, EndsWithTheColorOfTheResponse) {
     PortalColorPick& pick = MakePick();
     ASSERT_EQ(SettledOffer(pick), Offer::Offered);
     QSignalSpy picked(&pick, &ScreenColorPick::picked);
+    QSignalSpy failed(&pick, &ScreenColorPick::failed);
     QSignalSpy finished(&pick, &ScreenColorPick::finished);
 
     pick.Start(window_);
@@ -212,24 +213,30 @@ TEST_P(PortalAnswerTest, EndsWithTheColorOfTheResponse) {
     if (c.color) {
         EXPECT_EQ(picked.first().first().value<RgbColor>(), *c.color);
     }
-    EXPECT_EQ(pick.offer(), c.offerAfter);
+    ASSERT_EQ(failed.count(), c.failure ? 1 : 0);
+    if (c.failure) {
+        EXPECT_EQ(failed.first().first().value<ScreenColorPick::Failure>(), *c.failure);
+    }
+    // Whatever the answer, the button stays for the next try.
+    EXPECT_EQ(pick.offer(), Offer::Offered);
     EXPECT_EQ(PortalCalls(), QStringList{QStringLiteral("PickColor dapplex1")});
 }
 
 // 58, 127 and 193 of 255, as the portal sends them: fractions of one.
 INSTANTIATE_TEST_SUITE_P(
     Answers, PortalAnswerTest,
-    testing::Values(AnswerCase{"Color",
-                               {"color", "0.22745098", "0.49803922", "0.75686275"},
-                               RgbColor{58, 127, 193},
-                               Offer::Offered},
-                    AnswerCase{"FractionsOutsideZeroToOneAreClamped",
-                               {"color", "1.5", "-0.25", "1"},
-                               RgbColor{255, 0, 255},
-                               Offer::Offered},
-                    AnswerCase{"CancelledByTheUser", {"cancel"}, std::nullopt, Offer::Offered},
-                    // The method is there but the desktop cannot pick: not offered again.
-                    AnswerCase{"DesktopCouldNotPick", {"fail"}, std::nullopt, Offer::NotOffered}),
+    testing::Values(
+        AnswerCase{
+            "Color", {"color", "0.22745098", "0.49803922", "0.75686275"}, RgbColor{58, 127, 193}},
+        AnswerCase{"FractionsOutsideZeroToOneAreClamped",
+                   {"color", "1.5", "-0.25", "1"},
+                   RgbColor{255, 0, 255}},
+        // A cancel is the user's own: nothing to tell.
+        AnswerCase{"CancelledByTheUser", {"cancel"}, std::nullopt},
+        AnswerCase{
+            "DesktopCouldNotPick", {"fail"}, std::nullopt, ScreenColorPick::Failure::Refused},
+        AnswerCase{
+            "DesktopRefusedTheCall", {"refuse"}, std::nullopt, ScreenColorPick::Failure::Refused}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 TEST_F(PortalColorPickTest, EachPickAsksWithATokenOfItsOwn) {

@@ -67,3 +67,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace dapplex
+
+namespace dapplex {
+namespace {
+
+// Rows of an image are padded to the server's scanline pad: a row of two 24-bit pixels takes
+// eight bytes with a pad of 32 bits, the last two unused.
+TEST(DecodeXImagePixelTest, FindsEachPixelPastThePaddedRows) {
+    const XPixelFormat format{24, false, 0x00FF0000, 0x0000FF00, 0x000000FF, 32};
+    const std::vector<std::uint8_t> image{
+        0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xEE, 0xEE, // row 0, padded
+        0xC1, 0x7F, 0x3A, 0x57, 0x8B, 0x2E, 0xEE, 0xEE, // row 1, padded
+    };
+    EXPECT_EQ(DecodeXImagePixel(image.data(), image.size(), 1, 0, 2, format),
+              (RgbColor{0x06, 0x05, 0x04}));
+    EXPECT_EQ(DecodeXImagePixel(image.data(), image.size(), 0, 1, 2, format),
+              (RgbColor{58, 127, 193}));
+    EXPECT_EQ(DecodeXImagePixel(image.data(), image.size(), 1, 1, 2, format),
+              (RgbColor{0x2E, 0x8B, 0x57}));
+    EXPECT_EQ(DecodeXImagePixel(image.data(), image.size(), 2, 0, 2, format), std::nullopt)
+        << "past the row";
+    EXPECT_EQ(DecodeXImagePixel(image.data(), image.size() - 3, 1, 1, 2, format), std::nullopt)
+        << "past the data";
+}
+
+} // namespace
+} // namespace dapplex
