@@ -26,6 +26,8 @@ QString ErrorText(int error) {
 // the load was cancelled.
 constexpr int WaitMilliseconds = 50;
 
+std::atomic<WaitedInVainHook> waitedInVain{nullptr};
+
 class PosixFile final : public DocumentFile {
 public:
     PosixFile(int descriptor, const struct stat& info)
@@ -48,6 +50,9 @@ public:
                     ready = ::poll(&wait, 1, WaitMilliseconds);
                 }
                 if (ready == 0 || (ready < 0 && errno == EINTR)) {
+                    if (const WaitedInVainHook hook = waitedInVain.load()) {
+                        hook();
+                    }
                     continue;
                 }
             }
@@ -76,6 +81,10 @@ private:
 };
 
 } // namespace
+
+void SetWaitedInVainHook(WaitedInVainHook hook) {
+    waitedInVain = hook;
+}
 
 OpenedFile OpenDocumentFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);

@@ -116,11 +116,12 @@ protected:
         const std::optional<std::string> pid = AwaitFile(folder_.Path() / "pid");
         ASSERT_TRUE(pid.has_value()) << "the program did not start";
         pid_ = std::stoi(*pid);
-        // The sleep has taken the shell's place once the process runs sleep's code.
+        // The sleep has taken the shell's place once the process runs sleep's code; until then
+        // every check would examine the shell instead of the program it started.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (fs::read_symlink(ProcPath() / "exe").filename() != "sleep" &&
-               std::chrono::steady_clock::now() < deadline)
+        while (Program() != "sleep" && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(Program(), "sleep") << "process " << pid_ << " never became the program";
     }
 
     void TearDown() override {
@@ -131,6 +132,11 @@ protected:
     }
 
     fs::path ProcPath() const { return fs::path("/proc") / std::to_string(pid_); }
+    // The name of the program the process runs, or nothing once it has gone.
+    std::string Program() const {
+        std::error_code error;
+        return fs::read_symlink(ProcPath() / "exe", error).filename().string();
+    }
 
     ScratchFolder folder_;
     int inherited_ = -1;

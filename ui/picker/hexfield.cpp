@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <chrono>
+#include <utility>
 
 namespace dapplex {
 
@@ -47,16 +48,14 @@ std::optional<RgbColor> ReadTypedColor(const QString& text) {
     return ReadColorName(text);
 }
 
-HexField::HexField(QWidget* parent)
-    : QLineEdit(parent) {
-    settle_.setSingleShot(true);
-    settle_.setInterval(SettleTime);
-    connect(&settle_, &QTimer::timeout, this, &HexField::Judge);
+HexField::HexField(QWidget* parent, std::unique_ptr<PauseTimer> settle)
+    : QLineEdit(parent)
+    , settle_(settle ? std::move(settle) : MakeQtPauseTimer()) {
     connect(this, &QLineEdit::textEdited, this, &HexField::Text_Edited);
 }
 
 void HexField::ShowColor(RgbColor color) {
-    settle_.stop();
+    settle_->Stop();
     shown_ = color;
     edited_ = false;
     if (ReadTypedColor(text()) != color)
@@ -67,7 +66,7 @@ void HexField::ShowColor(RgbColor color) {
 void HexField::Text_Edited() {
     edited_ = true;
     if (const std::optional<RgbColor> color = ReadTypedColor(text())) {
-        settle_.stop();
+        settle_->Stop();
         shown_ = *color;
         SetUnderstood(true);
         Q_EMIT colorEntered(*color);
@@ -75,11 +74,11 @@ void HexField::Text_Edited() {
     }
     // Fixing a marked text is not yet another mistake.
     SetUnderstood(true);
-    settle_.start();
+    settle_->Start(SettleTime, [this] { Judge(); });
 }
 
 void HexField::Judge() {
-    settle_.stop();
+    settle_->Stop();
     edited_ = false;
     const std::optional<RgbColor> color = ReadTypedColor(text());
     if (color || text().trimmed().isEmpty()) {
