@@ -31,7 +31,7 @@ if [ "${1:-}" = --inside ]; then
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     unset DISPLAY WAYLAND_DISPLAY SWAYSOCK DBUS_SESSION_BUS_ADDRESS
 
-    sway_pid="" reaper=""
+    sway_pid="" reaper="" bus_pid=""
     fail() {
         echo "FAIL: $*" >&2
         if [ -s "$folder/dapplex.log" ]; then
@@ -50,6 +50,7 @@ if [ "${1:-}" = --inside ]; then
         fi
         # wl-copy's own copy ends with the compositor.
         [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null
+        [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
         wait 2>/dev/null
     }
     trap clean_up EXIT
@@ -63,6 +64,15 @@ if [ "${1:-}" = --inside ]; then
             sleep 0.02
         done
     }
+
+    # A session bus of the session's own, as every desktop has; the program's accessibility
+    # bridge asks for one.
+    dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+        3>"$folder/bus-address" 4>"$folder/bus-pid" 2>"$folder/bus.log" ||
+        fail "the session bus did not start: $(cat "$folder/bus.log")"
+    bus_pid=$(cat "$folder/bus-pid")
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$folder/bus-address")
+    export DBUS_SESSION_BUS_ADDRESS
 
     # A compositor on no hardware: outputs in memory, no input devices but wtype's.
     cat >"$XDG_CONFIG_HOME/sway.conf" <<'EOF'
@@ -158,7 +168,7 @@ program=$(realpath "${1:-$here/../build/dapplex}")
 skip=77
 case ${CI:-} in "" | false | 0) ;; *) skip=1 ;; esac
 missing=()
-for tool in sway swaymsg wtype wl-copy wl-paste python3 setpriv mkfifo; do
+for tool in sway swaymsg wtype wl-copy wl-paste python3 setpriv mkfifo dbus-daemon; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if [ ${#missing[@]} -ne 0 ]; then

@@ -111,8 +111,8 @@ fi
 
 copy=$(mktemp -d "${TMPDIR:-/tmp}/dapplex-bite.XXXXXX") || exit 1
 trap 'rm -rf "$copy"' EXIT
-logs=$copy/logs
-mkdir -p "$logs"
+# Each check's output, as the tree is and with the change, kept for reading afterwards.
+logs=$(mktemp -d "${TMPDIR:-/tmp}/dapplex-bite-logs.XXXXXX") || exit 1
 # The tracked files as they are in the working tree, changes not yet committed included; a git
 # repository of its own, since the format and packaging steps ask git.
 (cd "$repo" && git ls-files -z | tar --null -T - -c) | tar -x -C "$copy/" || exit 1
@@ -189,11 +189,8 @@ for index in "${selected[@]}"; do
     git -C "$copy" checkout -q -- .
     results+=("$(printf '%-22s | %-72s | %-14s | %s' "$name" "${descriptions[index]}" "$before" \
         "$after")")
-    if [ "$before" != passes ] || [ "$after" != fails ]; then
-        echo "   the logs: $logs/$name.before.log, $logs/$name.after.log (kept)" >&2
-        trap - EXIT
-    fi
 done
 
 printf '%-22s | %-72s | %-14s | %s\n' case change "as it is" "with the change"
 for row in "${results[@]}"; do echo "$row"; done
+echo "Each check's output: $logs/CASE.before.log and CASE.after.log"
