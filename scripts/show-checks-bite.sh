@@ -51,6 +51,11 @@ bite pipe_late_windows "a wait for a named pipe that times out is taken for the 
     -- ctest windows rtf_view_tests \
     'FileReadingTest\.(ReadsWhatANamedPipeDeliversLate|ANamedPipeWithoutWriter)'
 
+bite windows_crash "making a custom color crashes (under Wine's debugger a crash ended with 0)" \
+    edit core/customcolor.cpp '    ColorValue text = "#";' \
+    '    ColorValue text = "#"; *static_cast<volatile int*>(nullptr) = 0;' \
+    -- ctest windows core_tests 'CustomColorTest\.EveryValueIsSevenUpperCase'
+
 bite corpus_case "\\_ (a non-breaking hyphen) read as a plain one" \
     edit rtf/parser.cpp 'destinations_.OnUnit(Top(), 0x2011);' "destinations_.OnUnit(Top(), '-');" \
     -- ctest build rtf_view_tests 'RtfCorpusTest\.'
@@ -110,7 +115,8 @@ else
 fi
 
 copy=$(mktemp -d "${TMPDIR:-/tmp}/dapplex-bite.XXXXXX") || exit 1
-trap 'rm -rf "$copy"' EXIT
+# KEEP_COPY=1 keeps the copy and its builds, to look into a case afterwards.
+[ -n "${KEEP_COPY:-}" ] || trap 'rm -rf "$copy"' EXIT
 # Each check's output, as the tree is and with the change, kept for reading afterwards.
 logs=$(mktemp -d "${TMPDIR:-/tmp}/dapplex-bite-logs.XXXXXX") || exit 1
 # The tracked files as they are in the working tree, changes not yet committed included; a git
@@ -194,3 +200,4 @@ done
 printf '%-22s | %-72s | %-14s | %s\n' case change "as it is" "with the change"
 for row in "${results[@]}"; do echo "$row"; done
 echo "Each check's output: $logs/CASE.before.log and CASE.after.log"
+[ -n "${KEEP_COPY:-}" ] && echo "The copy, with the last case's change taken out again: $copy"
