@@ -67,10 +67,11 @@ if [ "${1:-}" = --inside ]; then
 
     # A session bus of the session's own, as every desktop has; the program's accessibility
     # bridge asks for one.
-    dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
-        3>"$folder/bus-address" 4>"$folder/bus-pid" 2>"$folder/bus.log" ||
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$folder/bus-address" \
+        </dev/null >/dev/null 2>"$folder/bus.log" &
+    bus_pid=$!
+    poll 20 grep -qs . "$folder/bus-address" ||
         fail "the session bus did not start: $(cat "$folder/bus.log")"
-    bus_pid=$(cat "$folder/bus-pid")
     DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$folder/bus-address")
     export DBUS_SESSION_BUS_ADDRESS
 
