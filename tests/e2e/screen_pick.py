@@ -18,7 +18,7 @@ import pyatspi
 
 from atspi_session import (WAIT_SECONDS, activate_main_window, application, fail, find, key,
                            pump_until, report_on_failure, start, stop, tab_to_followed_links,
-                           window_titled)
+                           window_id, window_titled)
 
 program = sys.argv[1]
 focused = []  # (role, name) of each object that gained the focus, in order
@@ -45,9 +45,7 @@ def show_swatch(color, left):
         ["display", "-title", title, "-geometry", "+%d+40" % left, "-size", "160x160",
          "xc:" + color],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-    return subprocess.run(
-        ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"],
-        check=True, capture_output=True, text=True, timeout=WAIT_SECONDS).stdout.split()[0]
+    return window_id("^" + title + "$")
 
 
 def xdotool_values(command, *arguments):
