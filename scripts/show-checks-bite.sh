@@ -51,7 +51,7 @@ bite pipe_late_windows "a wait for a named pipe that times out is taken for the 
     -- ctest windows rtf_view_tests \
     'FileReadingTest\.(ReadsWhatANamedPipeDeliversLate|ANamedPipeWithoutWriter)'
 
-bite windows_crash "making a custom color crashes (under Wine's debugger a crash ended with 0)" \
+bite windows_crash "making a custom color crashes (Wine's debugger ended a crash with status 0)" \
     edit core/customcolor.cpp '    ColorValue text = "#";' \
     '    ColorValue text = "#"; *static_cast<volatile int*>(nullptr) = 0;' \
     -- ctest windows core_tests 'CustomColorTest\.EveryValueIsSevenUpperCase'
