@@ -193,11 +193,11 @@ for index in "${selected[@]}"; do
     fi
     # Back to the tree as it is, for the next case; the build folders stay.
     git -C "$copy" checkout -q -- .
-    results+=("$(printf '%-22s | %-72s | %-14s | %s' "$name" "${descriptions[index]}" "$before" \
+    results+=("$(printf '%-22s | %-76s | %-14s | %s' "$name" "${descriptions[index]}" "$before" \
         "$after")")
 done
 
-printf '%-22s | %-72s | %-14s | %s\n' case change "as it is" "with the change"
+printf '%-22s | %-76s | %-14s | %s\n' case change "as it is" "with the change"
 for row in "${results[@]}"; do echo "$row"; done
 echo "Each check's output: $logs/CASE.before.log and CASE.after.log"
 [ -n "${KEEP_COPY:-}" ] && echo "The copy, with the last case's change taken out again: $copy"
