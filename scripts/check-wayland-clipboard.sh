@@ -116,6 +116,8 @@ walk(json.load(sys.stdin))'
     downs() { local n; for ((n = 0; n < $1; n++)); do printf 'Down '; done; }
     record_has() { grep -q "$1" "$folder/record"; }
     process_gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
+    # Nothing the program left runs on: the subreaper's children have ended.
+    nothing_left() { ! ps -o stat= --ppid "$reaper" | grep -qv Z; }
 
     : >"$folder/record"
     mkfifo "$folder/output"
@@ -154,9 +156,11 @@ walk(json.load(sys.stdin))'
     types=$(wl-paste --list-types | tr '\n' ' ')
 
     wl-copy 'copied elsewhere' >/dev/null 2>&1 || fail "wl-copy could not copy"
-    poll "$give_way_seconds" process_gone "$reaper" ||
+    # The bound is on what keeps the tag; the subreaper ends after it, in its own time.
+    poll "$give_way_seconds" nothing_left ||
         fail "still running ${give_way_seconds} s after another copy:" \
             "$(ps -o pid=,args= --ppid "$reaper")"
+    poll "$wait_seconds" process_gone "$reaper" || fail "the subreaper did not end"
     [ "$(wl-paste -n)" = 'copied elsewhere' ] || fail "the other copy did not reach the clipboard"
     echo "PASS: after sway closed the window, wl-paste gave the tag (offered as $types) from" \
         "$(awk '{print $2}' <<<"$left"), which ended when another program copied"
