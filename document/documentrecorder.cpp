@@ -209,17 +209,12 @@ QTextCharFormat DocumentRecorder::MakeCharFormat(const rtf::CharFormat& format,
     QTextCharFormat made =
         plain ? QTextCharFormat() : ToCharFormat(format, link, fontFamilies_, linkBrush_, page_);
     if (scriptFont > 0) {
-        const QString& fallback = scriptFonts_.Choices()[scriptFont - 1].fallback;
-        if (fallback.isEmpty()) {
-            made.setFontStyleStrategy(QFont::NoFontMerging);
-        } else {
-            QStringList families = made.fontFamilies().toStringList();
-            if (families.isEmpty()) {
-                families.push_back(page_.font.family());
-            }
-            families.push_back(fallback);
-            SetFontFamilies(made, families);
+        QStringList families = made.fontFamilies().toStringList();
+        if (families.isEmpty()) {
+            families.push_back(page_.font.family());
         }
+        families.push_back(scriptFonts_.Choices()[scriptFont - 1].fallback);
+        SetFontFamilies(made, families);
     }
     return made;
 }
@@ -824,9 +819,16 @@ void DocumentRecorder::Text(std::u16string_view text, const rtf::CharFormat& for
     AddTextInScriptFonts(text, format, link, false);
 }
 
-// Text, the pieces of it in a script that needs a font of its own given that font's format.
+// Text, the pieces of it in a script that needs a font of its own given that font's format, and
+// none in a script that no installed font draws.
 void DocumentRecorder::AddTextInScriptFonts(std::u16string_view text, const rtf::CharFormat& format,
                                             std::u16string_view link, bool plain) {
+    const std::optional<QString> drawable =
+        scriptFonts_.Undrawable(QStringView(text.data(), qsizetype(text.size())));
+    if (drawable) {
+        text = std::u16string_view(reinterpret_cast<const char16_t*>(drawable->utf16()),
+                                   std::size_t(drawable->size()));
+    }
     std::size_t at = 0;
     for (const ScriptFonts::Piece& piece :
          scriptFonts_.Split(QStringView(text.data(), qsizetype(text.size())))) {

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QFontDatabase>
 #include <QStringList>
+#include <utility>
 
 namespace dapplex {
 
@@ -74,7 +75,13 @@ RunStep Advance(QChar::Script& script, char32_t character) {
 
 } // namespace
 
-std::uint8_t ScriptFonts::ChoiceOf(QChar::Script script) {
+ScriptFonts::ScriptFonts(Families families)
+    : families_(families ? std::move(families) : [](QFontDatabase::WritingSystem system) {
+        return QFontDatabase::families(system);
+    }) {}
+
+// The choice for script, or Unclaimed.
+std::uint8_t ScriptFonts::LookUp(QChar::Script script) {
     const auto known = ofScript_.find(int(script));
     if (known != ofScript_.end()) {
         return known->second;
@@ -82,12 +89,41 @@ std::uint8_t ScriptFonts::ChoiceOf(QChar::Script script) {
     std::uint8_t choice = 0;
     const QFontDatabase::WritingSystem system = WritingSystemNeedingOpenType(script);
     if (system != QFontDatabase::Any) {
-        const QStringList families = QFontDatabase::families(system);
-        choices_.push_back({families.isEmpty() ? QString() : families.first()});
-        choice = std::uint8_t(choices_.size());
+        const QStringList families = families_(system);
+        if (families.isEmpty()) {
+            choice = Unclaimed;
+        } else {
+            choices_.push_back({families.first()});
+            choice = std::uint8_t(choices_.size());
+        }
     }
     ofScript_.emplace(int(script), choice);
     return choice;
+}
+
+std::uint8_t ScriptFonts::ChoiceOf(QChar::Script script) {
+    const std::uint8_t choice = LookUp(script);
+    return choice == Unclaimed ? 0 : choice;
+}
+
+std::optional<QString> ScriptFonts::Undrawable(QStringView text) {
+    std::optional<QString> replaced;
+    for (qsizetype at = 0; at < text.size();) {
+        const auto [character, size] = CharacterAt(text, at);
+        const QChar::Script script = QChar::script(character);
+        if (script > QChar::Script_Common && LookUp(script) == Unclaimed) {
+            if (!replaced) {
+                replaced.emplace();
+                replaced->reserve(text.size());
+                replaced->append(text.first(at));
+            }
+            replaced->append(QChar::ReplacementCharacter);
+        } else if (replaced) {
+            replaced->append(text.mid(at, size));
+        }
+        at += size;
+    }
+    return replaced;
 }
 
 std::vector<ScriptFonts::Run> ScriptFonts::RunsOf(QStringView block) {

@@ -1,7 +1,7 @@
 // The welcome page as Qt lays it out: a hanging indent's first line starts where its others do,
 // symbol fonts' characters are drawn with glyphs, text in a script Qt shapes only with OpenType
-// is drawn in a font that claims it (or its own font alone), and documents the fuzzer found are
-// shown whole and within the height Qt lays out.
+// is drawn in a font that claims it (or replaced where none does), and documents the fuzzer found
+// are shown whole and within the height Qt lays out.
 #include "document/displaylimits.h"
 #include "document/documentrecorder.h"
 #include "document/pagemetrics.h"
@@ -96,8 +96,8 @@ TEST(PageLayoutTest, SymbolFontCharactersAreDrawnWithGlyphs) {
 // ---- Scripts that need OpenType
 
 // Devanagari, which Qt shapes only with a font's OpenType tables, names a font that claims it as
-// its first fallback, or, where none does, is drawn in its own font alone; the Latin text around
-// it keeps its format as it is.
+// its first fallback; the Latin text around it keeps its format as it is. Where no installed font
+// claims it, each of its characters is shown as the replacement character, in the format around.
 TEST(PageLayoutTest, TextInAScriptThatNeedsOpenTypeNamesAFontThatClaimsIt) {
     QTextDocument document;
     LayOut("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Latin \\u2361?\\u2367?\\u2344?"
@@ -110,29 +110,27 @@ TEST(PageLayoutTest, TextInAScriptThatNeedsOpenTypeNamesAFontThatClaimsIt) {
         const QTextCharFormat format = it.fragment().charFormat();
         const QString text = it.fragment().text();
         const QStringList families = format.fontFamilies().toStringList();
-        const bool alone = format.fontStyleStrategy() & QFont::NoFontMerging;
+        EXPECT_FALSE(format.fontStyleStrategy() & QFont::NoFontMerging);
         if (text.contains(QChar(0x0939))) {
             ++devanagari;
-            if (claim.isEmpty()) {
-                EXPECT_TRUE(alone);
-            } else {
-                ASSERT_EQ(families.size(), 2);
-                EXPECT_EQ(families[1], claim.first());
-            }
+            ASSERT_EQ(families.size(), 2);
+            EXPECT_EQ(families[1], claim.first());
         } else {
             ++latin;
-            EXPECT_FALSE(alone);
             EXPECT_EQ(families, QStringList{u"Arial"_qs});
         }
     }
-    EXPECT_EQ(devanagari, 1);
+    EXPECT_EQ(devanagari, claim.isEmpty() ? 0 : 1);
     EXPECT_GE(latin, 1);
-    EXPECT_EQ(document.toPlainText(), u"Latin \u0939\u093F\u0928\u0926\u0940 Latin"_qs);
+    EXPECT_EQ(document.toPlainText(), claim.isEmpty()
+                                          ? u"Latin \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD Latin"_qs
+                                          : u"Latin \u0939\u093F\u0928\u0926\u0940 Latin"_qs);
 }
 
 // Qt shapes the characters all scripts share with the script around them, whatever their format:
 // those before Devanagari text and after it, in formats of their own, take its font too, so that
 // Qt never looks through the installed fonts for Devanagari in a font that does not claim it.
+// Where no font claims it, there is no Devanagari text for them to go with.
 TEST(PageLayoutTest, SharedCharactersAroundTextInSuchAScriptTakeItsFont) {
     QTextDocument document;
     LayOut("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b (}\\u2361?\\u2367?{\\i !}{\\ul  }"
@@ -144,17 +142,20 @@ TEST(PageLayoutTest, SharedCharactersAroundTextInSuchAScriptTakeItsFont) {
     for (auto it = document.begin().begin(); !it.atEnd(); ++it) {
         const QTextCharFormat format = it.fragment().charFormat();
         const QStringList families = format.fontFamilies().toStringList();
-        const bool alone = format.fontStyleStrategy() & QFont::NoFontMerging;
         const bool chosen =
-            claim.isEmpty() ? alone : families.size() == 2 && families[1] == claim.first();
+            !claim.isEmpty() && families.size() == 2 && families[1] == claim.first();
         (chosen ? inDevanagari : inLatin).push_back(it.fragment().text());
         if (!chosen) {
-            EXPECT_FALSE(alone);
             EXPECT_EQ(families, QStringList{u"Arial"_qs});
         }
     }
-    EXPECT_EQ(inDevanagari, (QStringList{u"("_qs, u"\u0939\u093F"_qs, u"!"_qs, u" "_qs}));
-    EXPECT_EQ(inLatin, (QStringList{u"Latin"_qs, u" !"_qs}));
+    if (claim.isEmpty()) {
+        EXPECT_TRUE(inDevanagari.isEmpty());
+        EXPECT_EQ(inLatin.join(QString()), u"(\uFFFD\uFFFD! Latin !"_qs);
+    } else {
+        EXPECT_EQ(inDevanagari, (QStringList{u"("_qs, u"\u0939\u093F"_qs, u"!"_qs, u" "_qs}));
+        EXPECT_EQ(inLatin, (QStringList{u"Latin"_qs, u" !"_qs}));
+    }
 }
 
 // ---- What the fuzzer found

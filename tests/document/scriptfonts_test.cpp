@@ -3,8 +3,11 @@
 #include "document/scriptfonts.h"
 
 #include <QChar>
+#include <QFontDatabase>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace dapplex {
@@ -47,12 +50,22 @@ TEST(ScriptFontsTest, RunsAreAsQtDividesABlock) {
     EXPECT_TRUE(Runs({}).empty());
 }
 
+// Font choices as on a machine with one font for Devanagari and none for the other scripts
+// that need OpenType tables.
+ScriptFonts DevanagariOnly() {
+    return ScriptFonts([](QFontDatabase::WritingSystem system) {
+        return system == QFontDatabase::Devanagari ? QStringList{u"Test Devanagari"_qs}
+                                                   : QStringList();
+    });
+}
+
 TEST(ScriptFontsTest, TextTakesTheChoiceOfTheRunItGoesOnInTheBlock) {
-    ScriptFonts fonts;
+    ScriptFonts fonts = DevanagariOnly();
     const std::uint8_t devanagari = fonts.ChoiceOf(QChar::Script_Devanagari);
     ASSERT_NE(devanagari, 0);
     EXPECT_EQ(fonts.ChoiceOf(QChar::Script_Latin), 0);
     EXPECT_EQ(fonts.ChoiceOf(QChar::Script_Devanagari), devanagari); // looked up once
+    EXPECT_EQ(fonts.Choices()[devanagari - 1].fallback, u"Test Devanagari"_qs);
 
     fonts.StartBlock();
     // Shared characters before the block's first script go with it.
@@ -72,6 +85,19 @@ TEST(ScriptFontsTest, TextTakesTheChoiceOfTheRunItGoesOnInTheBlock) {
     pieces = fonts.Split(u", "_qs);
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].choice, 0);
+}
+
+TEST(ScriptFontsTest, NoTextStaysInAScriptThatNoInstalledFontClaims) {
+    ScriptFonts fonts = DevanagariOnly();
+    EXPECT_EQ(fonts.ChoiceOf(QChar::Script_Syriac), 0);
+    // Each character in Syriac, marks too, becomes one replacement; the rest, Devanagari and a
+    // surrogate pair among it, stays as it is.
+    const std::optional<QString> replaced =
+        fonts.Undrawable(u"a\u0710\u0730 \u0915 \U00010348 \u0780"_qs);
+    ASSERT_TRUE(replaced.has_value());
+    EXPECT_EQ(*replaced, u"a\uFFFD\uFFFD \u0915 \U00010348 \uFFFD"_qs);
+    EXPECT_FALSE(fonts.Undrawable(u"(\u0915\u093F) \U00010348 text"_qs).has_value());
+    EXPECT_FALSE(fonts.Undrawable({}).has_value());
 }
 
 } // namespace
