@@ -21,6 +21,11 @@
 //       sends the owner a SelectionRequest of its own (SendEvent, not the server) asking it to
 //       write TARGET into the property DAPPLEX_PROBE of the root window; then, once an ordinary
 //       request has been answered, says whether the root window has that property.
+//   clipboard_client manager MS
+//       a clipboard manager as xfsettingsd is one: takes CLIPBOARD_MANAGER and prints "manager";
+//       asked to save the clipboard (SAVE_TARGETS), reads the owner's UTF8_STRING, takes
+//       CLIPBOARD over and prints "took", and only MS milliseconds later answers the request and
+//       prints "answered"; then serves the text it saved until another client takes it.
 // Every answer (SelectionNotify) must be the 32 bytes X sends with zeros past its fields.
 // Status: 0 done, 1 no display or no answer in time, 2 usage, 3 refused, 4 an answer carried
 // bytes past its fields, 5 the sent request was obeyed.
@@ -164,28 +169,13 @@ private:
     bool dirty_ = false;
 };
 
-int Own(Client& client, const std::string& text, bool onLine, int delayMilliseconds,
-        std::uint32_t toldEarlier) {
-    if (onLine) {
-        std::string line;
-        std::getline(std::cin, line);
-    }
-    if (delayMilliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMilliseconds));
-    const std::optional<xcb_timestamp_t> time = client.ServerTime();
-    if (!time)
-        return NoAnswer;
+// Serves text as the clipboard's owner until another client takes it; TIMESTAMP says told.
+int Serve(Client& client, const std::string& text, xcb_timestamp_t told) {
     xcb_connection_t* connection = client.Get();
-    xcb_set_selection_owner(connection, client.Window(), client.Clipboard(), *time);
-    if (SelectionOwner(connection, client.Clipboard()) != client.Window())
-        return Refused;
-    std::printf("owner 0x%x %u\n", client.Window(), *time);
-    std::fflush(stdout);
     const xcb_atom_t targets = client.Atom("TARGETS");
     const xcb_atom_t timestamp = client.Atom("TIMESTAMP");
     const xcb_atom_t utf8 = client.Atom("UTF8_STRING");
     const xcb_atom_t textAtom = client.Atom("TEXT");
-    const xcb_timestamp_t told = *time - toldEarlier;
     while (xcb_generic_event_t* raw = xcb_wait_for_event(connection)) {
         const Event event(raw, &std::free);
         const std::uint8_t kind = event->response_type & 0x7F;
@@ -217,6 +207,75 @@ int Own(Client& client, const std::string& text, bool onLine, int delayMilliseco
         dapplex::Succeeded(connection, dapplex::SendEvent(connection, request.requestor, notify));
     }
     return Done;
+}
+
+int Own(Client& client, const std::string& text, bool onLine, int delayMilliseconds,
+        std::uint32_t toldEarlier) {
+    if (onLine) {
+        std::string line;
+        std::getline(std::cin, line);
+    }
+    if (delayMilliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMilliseconds));
+    const std::optional<xcb_timestamp_t> time = client.ServerTime();
+    if (!time)
+        return NoAnswer;
+    xcb_connection_t* connection = client.Get();
+    xcb_set_selection_owner(connection, client.Window(), client.Clipboard(), *time);
+    if (SelectionOwner(connection, client.Clipboard()) != client.Window())
+        return Refused;
+    std::printf("owner 0x%x %u\n", client.Window(), *time);
+    std::fflush(stdout);
+    return Serve(client, text, *time - toldEarlier);
+}
+
+// Saves the clipboard when asked, taking it over before it answers.
+int Manager(Client& client, int answerDelayMilliseconds) {
+    xcb_connection_t* connection = client.Get();
+    const xcb_atom_t manager = client.Atom("CLIPBOARD_MANAGER");
+    const xcb_atom_t saveTargets = client.Atom("SAVE_TARGETS");
+    const std::optional<xcb_timestamp_t> time = client.ServerTime();
+    if (!time)
+        return NoAnswer;
+    xcb_set_selection_owner(connection, client.Window(), manager, *time);
+    if (SelectionOwner(connection, manager) != client.Window())
+        return Refused;
+    std::printf("manager\n");
+    std::fflush(stdout);
+    while (xcb_generic_event_t* raw = xcb_wait_for_event(connection)) {
+        const Event event(raw, &std::free);
+        if ((event->response_type & 0x7F) != XCB_SELECTION_REQUEST)
+            continue;
+        const auto request = *reinterpret_cast<const xcb_selection_request_event_t*>(raw);
+        xcb_selection_notify_event_t notify = dapplex::NotifyFor(request);
+        if (request.selection != manager || request.target != saveTargets) {
+            dapplex::Succeeded(connection,
+                               dapplex::SendEvent(connection, request.requestor, notify));
+            continue;
+        }
+        const xcb_atom_t property = client.Atom("DAPPLEX_MANAGER");
+        const std::optional<xcb_atom_t> answered =
+            client.Convert(client.Atom("UTF8_STRING"), property, request.time);
+        const auto saved = answered && *answered != XCB_ATOM_NONE
+                               ? client.Take(client.Window(), *answered)
+                               : std::nullopt;
+        if (!saved)
+            return NoAnswer;
+        xcb_set_selection_owner(connection, client.Window(), client.Clipboard(), request.time);
+        if (SelectionOwner(connection, client.Clipboard()) != client.Window())
+            return Refused;
+        std::printf("took\n");
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::milliseconds(answerDelayMilliseconds));
+        notify.property = request.property;
+        if (!dapplex::Succeeded(connection,
+                                dapplex::SendEvent(connection, request.requestor, notify)))
+            return NoAnswer;
+        std::printf("answered\n");
+        std::fflush(stdout);
+        return Serve(client, saved->second, request.time);
+    }
+    return NoAnswer;
 }
 
 // The request's time, as the command line names it.
@@ -331,8 +390,9 @@ int SentRequest(Client& client, const std::string& targetName) {
 int main(int argc, char* argv[]) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.size() < 2) {
-        std::fprintf(stderr, "usage: clipboard_client own TEXT [--on-line] [--delay MS] | convert "
-                             "TARGET [TIME] | multiple TARGET... | sent-request TARGET\n");
+        std::fprintf(stderr,
+                     "usage: clipboard_client own TEXT [--on-line] [--delay MS] | convert "
+                     "TARGET [TIME] | multiple TARGET... | sent-request TARGET | manager MS\n");
         return Usage;
     }
     Client client;
@@ -361,6 +421,8 @@ int main(int argc, char* argv[]) {
         return Convert(client, words[1], words.size() == 3 ? words[2] : "now");
     if (command == "multiple")
         return Multiple(client, {words.begin() + 1, words.end()});
+    if (command == "manager" && words.size() == 2)
+        return Manager(client, std::atoi(words[1].c_str()));
     if (command == "sent-request" && words.size() == 2)
         return SentRequest(client, words[1]);
     return Usage;

@@ -5,7 +5,9 @@
 # the text it read, in the plain-text forms (UTF8_STRING, STRING, TEXT) and no other, and answers
 # as ICCCM asks (MULTIPLE, times that wrap, only the server's requests, events of 32 bytes with
 # zeros past their fields); its window is never shown; it ends, with status 0, as soon as
-# another client copies or the display closes; with no text, or named no owner, it takes nothing.
+# another client copies or the display closes, or once a clipboard manager that took the
+# clipboard over has answered (or had its time); with no text, or named no owner, it takes
+# nothing.
 #
 # Usage: keepclipboard_test.sh PATH_TO_KEEPER PATH_TO_SELECTION_OWNER PATH_TO_CLIPBOARD_CLIENT
 set -uo pipefail
@@ -175,6 +177,48 @@ copy_as_program "$tag"
 DISPLAY=:9999 start_keeper "$tag" "$program_window" "$DISPLAY"
 [ "$answer" = k ] || fail "the keeper answered '$answer' for the display it was named"
 expect_form UTF8_STRING "$tag"
+
+# A manager like xfsettingsd: asked to save, it takes the clipboard over and answers only after
+# answer_ms; it drops what it saved if the keeper has gone by then. Leaves manager_pid.
+start_manager() { # answer_ms
+    manager_out=$xsession_dir/manager-$RANDOM
+    "$client" manager "$1" >"$manager_out" &
+    manager_pid=$!
+    started+=("$manager_pid")
+    xsession_poll 20 grep -qx manager "$manager_out" || fail "the stand-in manager did not start"
+}
+said() { grep -qx "$1" "$manager_out"; }
+stop_manager() {
+    kill "$manager_pid" 2>/dev/null
+    wait "$manager_pid" 2>/dev/null
+}
+
+echo "== a manager takes the clipboard over before it answers: the keeper waits for the answer"
+start_manager 800
+copy_as_program "$tag"
+start_keeper "$tag" "$program_window"
+xsession_poll 20 said took || fail "the manager was not asked to save, or could not take over"
+sleep 0.4
+# Looked at in this order, a keeper gone before the answer is not one that went after it.
+if keeper_ended && ! said answered; then
+    fail "the keeper ended when the manager took the clipboard, before the manager answered"
+fi
+xsession_poll 20 said answered || fail "the manager did not answer"
+xsession_poll "$give_way_seconds" keeper_ended || fail "the keeper still runs after the answer"
+keeper_status || fail "the keeper ended with status $? after the manager's answer"
+expect_form UTF8_STRING "$tag"
+stop_manager
+
+echo "== a manager takes the clipboard over and never answers: the keeper ends all the same"
+start_manager 60000
+copy_as_program "$tag"
+start_keeper "$tag" "$program_window"
+xsession_poll 20 said took || fail "the manager was not asked to save, or could not take over"
+# The keeper waits two seconds for a manager's answer.
+xsession_poll $((2 + give_way_seconds)) keeper_ended ||
+    fail "the keeper still waits for a manager that never answers"
+keeper_status || fail "the keeper ended with status $? waiting for the manager"
+stop_manager
 
 echo "== the display closes: the keeper ends"
 xsession_stop
