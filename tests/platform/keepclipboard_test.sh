@@ -220,6 +220,17 @@ xsession_poll $((2 + give_way_seconds)) keeper_ended ||
 keeper_status || fail "the keeper ended with status $? waiting for the manager"
 stop_manager
 
+echo "== another client copies while the manager has yet to answer: the keeper ends at once"
+start_manager 60000
+copy_as_program "$tag"
+start_keeper "$tag" "$program_window"
+xsession_poll 20 said took || fail "the manager was not asked to save, or could not take over"
+printf 'copied elsewhere' | timeout 10 xclip -i -selection clipboard || fail "xclip could not copy"
+xsession_poll "$give_way_seconds" keeper_ended ||
+    fail "the keeper still runs after another copy, waiting for the manager"
+keeper_status || fail "the keeper ended with status $? after another copy"
+stop_manager
+
 echo "== the display closes: the keeper ends"
 xsession_stop
 xsession_poll "$give_way_seconds" keeper_ended ||

@@ -200,10 +200,22 @@ void Keeper::Serve() {
     // what it saved (xfsettingsd does).
     bool takenByManager = false;
     for (;;) {
-        const Event event = NextEvent(connection_, managerDeadline_);
+        // Once the manager holds the clipboard, the keeper owns nothing that tells it of another
+        // program's copy: it looks at the owner every little while instead, and ends at once.
+        std::optional<Clock::time_point> wake = managerDeadline_;
+        if (takenByManager && wake)
+            wake = std::min(*wake, Clock::now() + OwnerLookInterval);
+        const Event event = NextEvent(connection_, wake);
         if (!event) {
-            if (xcb_connection_has_error(connection_) || takenByManager)
+            if (xcb_connection_has_error(connection_))
                 return;
+            if (takenByManager) {
+                if (Clock::now() >= *managerDeadline_ ||
+                    SelectionOwner(connection_, atoms_.clipboard) !=
+                        SelectionOwner(connection_, atoms_.clipboardManager))
+                    return;
+                continue;
+            }
             // The manager did not answer in time: whatever it says later, the keeper keeps
             // the text.
             managerDeadline_.reset();

@@ -55,6 +55,9 @@ public:
     // How long a clipboard manager is given to save the clipboard. One that answers later, or
     // never (xfce4-clipman), leaves the text with the keeper.
     static constexpr std::chrono::milliseconds ManagerAnswerTime{2000};
+    // How often it looks whether another program has copied while the manager holds the
+    // clipboard and has not answered yet.
+    static constexpr std::chrono::milliseconds OwnerLookInterval{50};
     // How long the program's window is given to tell when it took the clipboard: the program
     // waits for the keeper's answer about as long, and ends without it after that.
     static constexpr std::chrono::milliseconds OwnerAnswerTime{1000};
