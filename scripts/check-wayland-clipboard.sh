@@ -121,6 +121,7 @@ walk(json.load(sys.stdin))'
     nothing_left() { ! ps -o stat= --ppid "$reaper" | grep -qv Z; }
 
     : >"$folder/record"
+    : >"$folder/started"
     mkfifo "$folder/output"
     (cat <"$folder/output" >"$folder/dapplex.log" && : >"$folder/closed") &
     QT_QPA_PLATFORM=wayland python3 "$folder/subreaper.py" "$folder/record" "$folder/dapplex" \
@@ -150,6 +151,10 @@ walk(json.load(sys.stdin))'
     [ "$(wc -l <<<"$left")" -eq 1 ] && [ -n "$left" ] ||
         fail "expected one process to keep the tag, found: ${left:-none}"
     no_window || fail "a window is open after the program ended: $(windows)"
+    # wl-copy keeps what it reads from its input in a folder of its own under /tmp, and ends
+    # as an `rm` of it, a program started only once another copy has come.
+    buffers=$(find /tmp -maxdepth 1 -name 'wl-copy-buffer-*' -newer "$folder/started" 2>/dev/null)
+    [ -z "$buffers" ] || fail "the tag is kept in a file: $buffers"
     wl-paste -n >"$folder/pasted" 2>&1 || fail "nothing to paste after the program ended"
     printf '%s' "$tag" >"$folder/expected"
     cmp -s "$folder/pasted" "$folder/expected" ||

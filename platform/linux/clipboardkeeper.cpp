@@ -229,15 +229,20 @@ bool CompositorOffersDataControl() {
 }
 
 HandOver EndWaylandClipboard(const QByteArray& text) {
-    if (text.isEmpty() || !CompositorOffersDataControl())
+    // An argument ends at a NUL byte, and the text goes to wl-copy as one.
+    if (text.isEmpty() || text.contains('\0') || !CompositorOffersDataControl())
         return HandOver::NotStarted;
     const QString wlCopy = QStandardPaths::findExecutable(QStringLiteral("wl-copy"));
     if (wlCopy.isEmpty())
         return HandOver::NotStarted;
     // Already detached, it need not fork again. The type is named, so that it offers the text
-    // as text without running xdg-mime to guess the type from the bytes.
-    if (!StartDetached(QFile::encodeName(wlCopy).toStdString(),
-                       {"--foreground", "--type", "text/plain;charset=utf-8"}, text.toStdString()))
+    // as text without running xdg-mime to guess the type from the bytes. The text goes as an
+    // argument: read from its input, wl-copy keeps it in a file under /tmp and, once another
+    // program has copied, becomes an `rm` of that file, which outlives the copy by as long as
+    // a busy machine takes to start a program.
+    if (!StartDetached(
+            QFile::encodeName(wlCopy).toStdString(),
+            {"--foreground", "--type", "text/plain;charset=utf-8", "--", text.toStdString()}, {}))
         return HandOver::NotStarted;
     // wl-copy says nothing; that it holds the text shows as the program's own copy being
     // replaced.
