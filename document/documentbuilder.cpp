@@ -40,6 +40,7 @@ void DocumentBuilder::StartOver(QTextDocument* document) {
     cursor_ = QTextCursor(document);
     cursor_.movePosition(QTextCursor::End);
     atEmptyBlock_ = true;
+    startedOver_ = true;
     table_ = nullptr;
     row_ = -1;
     column_ = -1;
@@ -111,8 +112,10 @@ void DocumentBuilder::LoadFonts(QStringView text, const QTextCharFormat& format,
 
 void DocumentBuilder::Step(const StepBatch& batch, const DocumentStep& step) {
     using Kind = DocumentStep::Kind;
+    const bool startedOver = std::exchange(startedOver_, false);
     switch (step.kind) {
     case Kind::BeginParagraph:
+        paragraphFormat_ = step.format;
         // An empty block a container starts with takes the paragraph (so that costs no layout).
         if (std::exchange(atEmptyBlock_, false)) {
             cursor_.setBlockFormat(blockFormats_[step.format]);
@@ -121,7 +124,16 @@ void DocumentBuilder::Step(const StepBatch& batch, const DocumentStep& step) {
         }
         break;
     case Kind::Piece:
-        cursor_.insertBlock();
+        // A piece takes its paragraph's format from the block before it; where it is the first
+        // block of a document started over (the reading thread's), from the paragraph begun.
+        if (startedOver) {
+            atEmptyBlock_ = false;
+            if (paragraphFormat_ < blockFormats_.size()) {
+                cursor_.setBlockFormat(blockFormats_[paragraphFormat_]);
+            }
+        } else {
+            cursor_.insertBlock();
+        }
         break;
     case Kind::BeginTable:
         table_ = cursor_.insertTable(1, step.columns, batch.tables[step.index]);

@@ -75,6 +75,11 @@ private:
     // The cursor stands in the empty block a new container starts with (the document, a cell,
     // the space below a table), which the next paragraph takes instead of adding one.
     bool atEmptyBlock_ = true;
+    // Nothing has gone into the document the builder started over in yet.
+    bool startedOver_ = false;
+    // The block format of the last paragraph begun, kept when the builder starts over: the
+    // pieces of a paragraph go on in it there.
+    std::uint32_t paragraphFormat_ = 0;
     std::vector<QTextCharFormat> charFormats_;   // the load's, by number
     std::vector<QTextBlockFormat> blockFormats_; // the load's, by number
 

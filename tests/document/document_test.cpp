@@ -27,6 +27,7 @@
 #include <QTextTableCell>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -929,11 +930,10 @@ std::vector<StepBatch> Record(const std::string& rtf) {
     return testing_support::RecordBatches(rtf);
 }
 
-// Records rtf and builds it into document in slices of at most sliceCost each, as the view
-// does; calls each with the document after every slice.
-void BuildInSlices(const std::string& rtf, QTextDocument& document, std::size_t sliceCost,
+// Builds the batches into document in slices of at most sliceCost each, as the view does; calls
+// each with the document after every slice.
+void BuildInSlices(std::vector<StepBatch> batches, QTextDocument& document, std::size_t sliceCost,
                    const std::function<void()>& each = {}) {
-    std::vector<StepBatch> batches = Record(rtf);
     document.setUndoRedoEnabled(false);
     DocumentBuilder builder(&document);
     for (StepBatch& batch : batches) {
@@ -970,10 +970,12 @@ TEST(DocumentBuilderTest, ADocumentBuiltInTheSmallestSlicesIsTheSameAsBuiltWhole
         "{\\rtf1 Before\\par " + Rows(3, 4, "cell").rtf + "\\pard " +
         Words(3 * MaxBlockCharacters) + "\\qc\\li720\\par\\pard\\trowd\\cellx5000\\intbl " +
         Words(2 * MaxTableSize) + "\\qr\\cell\\row\\pard {\\b bold} end\\qj\\par}";
+    // One record for both: where the reading thread splits a block depends on how long it took.
+    const std::vector<StepBatch> batches = Record(rtf);
     QTextDocument whole;
-    Load(rtf, whole);
+    BuildInSlices(batches, whole, std::numeric_limits<std::size_t>::max());
     QTextDocument sliced;
-    BuildInSlices(rtf, sliced, 1);
+    BuildInSlices(batches, sliced, 1);
     EXPECT_EQ(Shape(sliced), Shape(whole));
     EXPECT_EQ(sliced.toPlainText(), whole.toPlainText());
 }
@@ -988,7 +990,7 @@ TEST(DocumentBuilderTest, ALateFormatIsThereFromTheFirstSliceOfEachBlock) {
     EXPECT_GT(batches.size(), 2u) << "the paragraph spans batches";
     QTextDocument document;
     int slices = 0;
-    BuildInSlices(rtf, document, 1, [&] {
+    BuildInSlices(batches, document, 1, [&] {
         ++slices;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             if (!block.text().isEmpty()) {
@@ -999,6 +1001,38 @@ TEST(DocumentBuilderTest, ALateFormatIsThereFromTheFirstSliceOfEachBlock) {
     });
     EXPECT_GE(document.blockCount(), 10);
     EXPECT_GE(slices, document.blockCount()) << "each block is a piece of its own";
+}
+
+// The reading thread starts over in a new document between the pieces of a paragraph; the piece
+// it lays out first there goes on in the paragraph's format, as in the view, where it follows
+// the paragraph's blocks, and not in the new document's own.
+TEST(DocumentBuilderTest, APieceFirstInANewDocumentGoesOnInItsParagraphsFormat) {
+    StepBatch batch;
+    batch.text = u"first second"_qs;
+    const auto step = [](DocumentStep::Kind kind, std::uint32_t offset, std::uint32_t length) {
+        DocumentStep made;
+        made.kind = kind;
+        made.offset = offset;
+        made.length = length;
+        return made;
+    };
+    batch.steps = {step(DocumentStep::Kind::BeginParagraph, 0, 0),
+                   step(DocumentStep::Kind::Text, 0, 6), step(DocumentStep::Kind::Piece, 0, 0),
+                   step(DocumentStep::Kind::Text, 6, 6)};
+    QTextDocument first;
+    DocumentBuilder builder(&first);
+    QTextCharFormat plain;
+    builder.AddCharFormat(plain);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    builder.AddBlockFormat(centred);
+    builder.ApplySteps(batch, 0, 2);
+    QTextDocument second;
+    builder.StartOver(&second);
+    builder.ApplySteps(batch, 2, 4);
+    EXPECT_EQ(second.toPlainText(), u"second"_qs);
+    EXPECT_EQ(second.lastBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(second.blockCount(), 1) << "the piece takes the new document's empty block";
 }
 
 // Every piece comes with what laying it out took on the reading thread, and a slice never ends
