@@ -29,7 +29,6 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTextDocument>
-#include <QThread>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +37,7 @@
 #include <cstring>
 #include <memory>
 #include <sanitizer/allocator_interface.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -137,14 +137,16 @@ void DrawWindow() {
 // Loads Input() on a thread of its own, as the window's thread loads the welcome page: the first
 // document it shows. Qt keeps the fonts it makes for a thread, and past 256 of them cleans them up
 // whenever it makes another; in one thread, every input would find the fonts of those before it.
+// A thread of the system's, which Qt adopts, rather than a QThread: a QThread's wait() returns
+// before the thread has ended, while GLib still holds the memory it keeps for the thread (its
+// slice allocator's, 2 KiB), and libFuzzer's look for leaks then found it held by no one.
 Loaded Load() {
     Loaded loaded;
-    std::unique_ptr<QThread> window(QThread::create([&loaded] {
+    std::thread window([&loaded] {
         DrawWindow();
         loaded = LoadHere();
-    }));
-    window->start();
-    window->wait();
+    });
+    window.join();
     // The loading thread has ended too, and Qt has let go of what it kept for it, before
     // libFuzzer looks for leaks.
     DocumentLoader::WaitForFinishedThreads();
@@ -181,14 +183,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // The shipped document, loaded a few times on one thread: the fonts it uses are made by the
     // first.
     std::vector<double> times;
-    std::unique_ptr<QThread> window(QThread::create([&times] {
+    std::thread window([&times] {
         DrawWindow();
         for (int run = 0; run < 9; ++run) {
             times.push_back(LoadHere().allSlices);
         }
-    }));
-    window->start();
-    window->wait();
+    });
+    window.join();
     std::sort(times.begin(), times.end());
     Shipped() = std::max(times[times.size() / 2], 0.1);
     std::fprintf(stderr,
