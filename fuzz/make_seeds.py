@@ -20,9 +20,9 @@ SEED_BYTES = 48 * 1024
 
 def bench_shapes():
     path = os.path.join(HERE, "..", "bench", "welcome", "make_documents.py")
-    spec = importlib.util.spec_from_file_location("make_documents", path)
-    shapes = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(shapes)
+    found = importlib.util.spec_from_file_location("make_documents", path)
+    shapes = importlib.util.module_from_spec(found)
+    found.loader.exec_module(shapes)
     return shapes.documents()
 
 

@@ -11,9 +11,9 @@ import sys
 import unittest
 
 here = pathlib.Path(__file__).resolve().parent
-spec = importlib.util.spec_from_file_location("check_release", here / "check-release.py")
-check_release = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_release)
+found = importlib.util.spec_from_file_location("check_release", here / "check-release.py")
+check_release = importlib.util.module_from_spec(found)
+found.loader.exec_module(check_release)
 
 MANIFEST = pathlib.Path(sys.argv.pop(1)).read_text(encoding="utf-8")
 PROGRAM_IDENTITY = re.compile(r'<assemblyIdentity type="win32" name="[^"]*"')
