@@ -57,11 +57,13 @@ if [ "${1:-}" = --inside ]; then
     trap clean_up EXIT
     trap 'exit 130' INT TERM HUP
 
-    poll() { # seconds command...
-        local deadline=$((SECONDS + $1))
+    # Timed in microseconds, as scripts/xsession.sh's xsession_poll is, and for its reason:
+    # timed with SECONDS, a wait of one second could end after a few milliseconds.
+    poll() { # whole seconds, command...
+        local deadline=$((${EPOCHREALTIME/[.,]/} + $1 * 1000000))
         shift
         until "$@"; do
-            [ "$SECONDS" -lt "$deadline" ] || return 1
+            [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ] || return 1
             sleep 0.02
         done
     }

@@ -19,13 +19,15 @@ xsession_require() {
     fi
 }
 
-# Runs "$@" every 20 ms until it succeeds or SECONDS seconds have passed.
+# Runs "$@" every 20 ms until it succeeds or SECONDS (whole) seconds have passed. Timed in
+# microseconds: bash's SECONDS counts whole seconds, so a wait of one second timed with it that
+# began just before one ticked over would have ended after a few milliseconds.
 xsession_poll() {
     local seconds=$1
     shift
-    local deadline=$((SECONDS + seconds))
+    local deadline=$((${EPOCHREALTIME/[.,]/} + seconds * 1000000))
     until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
+        [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ] || return 1
         sleep 0.02
     done
 }
