@@ -138,8 +138,9 @@ void DrawWindow() {
 // document it shows. Qt keeps the fonts it makes for a thread, and past 256 of them cleans them up
 // whenever it makes another; in one thread, every input would find the fonts of those before it.
 // A thread of the system's, which Qt adopts, rather than a QThread: a QThread's wait() returns
-// before the thread has ended, while GLib still holds the memory it keeps for the thread (its
-// slice allocator's, 2 KiB), and libFuzzer's look for leaks then found it held by no one.
+// before the thread has ended, while GLib still holds the memory it keeps for the thread (for
+// its slice allocator and its event loop, 2 KiB), and libFuzzer's look for leaks then found it
+// held by no one. An adopted thread runs no GLib event loop, and so has none of that memory.
 Loaded Load() {
     Loaded loaded;
     std::thread window([&loaded] {

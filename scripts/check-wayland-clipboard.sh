@@ -57,23 +57,16 @@ if [ "${1:-}" = --inside ]; then
     trap clean_up EXIT
     trap 'exit 130' INT TERM HUP
 
-    # Timed in microseconds, as scripts/xsession.sh's xsession_poll is, and for its reason:
-    # timed with SECONDS, a wait of one second could end after a few milliseconds.
-    poll() { # whole seconds, command...
-        local deadline=$((${EPOCHREALTIME/[.,]/} + $1 * 1000000))
-        shift
-        until "$@"; do
-            [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ] || return 1
-            sleep 0.02
-        done
-    }
+    # For xsession_poll alone: this session is Wayland's, not a private X display.
+    # shellcheck source=xsession.sh
+    source "$folder/xsession.sh"
 
     # A session bus of the session's own, as every desktop has; the program's accessibility
     # bridge asks for one.
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$folder/bus-address" \
         </dev/null >/dev/null 2>"$folder/bus.log" &
     bus_pid=$!
-    poll 20 grep -qs . "$folder/bus-address" ||
+    xsession_poll 20 grep -qs . "$folder/bus-address" ||
         fail "the session bus did not start: $(cat "$folder/bus.log")"
     DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$folder/bus-address")
     export DBUS_SESSION_BUS_ADDRESS
@@ -92,7 +85,7 @@ EOF
         [ -S "${socket:-}" ] && WAYLAND_DISPLAY=${socket##*/} &&
             SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null) && [ -S "$SWAYSOCK" ]
     }
-    poll 20 sway_ready || fail "sway did not start: $(cat "$folder/sway.log")"
+    xsession_poll 20 sway_ready || fail "sway did not start: $(cat "$folder/sway.log")"
     export WAYLAND_DISPLAY SWAYSOCK
 
     # The titles of the compositor's windows, the focused one marked with a leading "*".
@@ -130,23 +123,26 @@ walk(json.load(sys.stdin))'
         >"$folder/output" 2>&1 &
     reaper=$!
 
-    poll "$wait_seconds" focused 'Dapplex 1\.0' || fail "no focused main window: $(windows)"
+    xsession_poll "$wait_seconds" focused 'Dapplex 1\.0' ||
+        fail "no focused main window: $(windows)"
     # As typical_request.sh does it on X11: Ctrl+Tab to the generator page, then the lists
     # one after another, and Esc for Generate.
     # shellcheck disable=SC2046 # the options are words
     keys -M ctrl -k Tab -m ctrl -s 40 $(presses Tab Home Tab Home $(downs 3) Tab Home $(downs 7) \
         Tab Tab Home $(downs 5) Escape)
-    poll "$wait_seconds" focused 'Dapplex' || fail "no message box after Generate: $(windows)"
+    xsession_poll "$wait_seconds" focused 'Dapplex' ||
+        fail "no message box after Generate: $(windows)"
     keys -k Return
-    poll "$wait_seconds" focused 'Dapplex 1\.0' || fail "the message box did not close: $(windows)"
+    xsession_poll "$wait_seconds" focused 'Dapplex 1\.0' ||
+        fail "the message box did not close: $(windows)"
     [ "$(wl-paste -n)" = "$tag" ] || fail "after Generate the clipboard holds '$(wl-paste -n)'"
 
     swaymsg '[title="^Dapplex 1\.0$"] kill' >/dev/null || fail "sway could not close the window"
-    poll "$wait_seconds" record_has '^program ' ||
+    xsession_poll "$wait_seconds" record_has '^program ' ||
         fail "the program still runs after sway closed it"
     status=$(sed -n 's/^program //p' "$folder/record")
     [ "$status" = 0 ] || fail "the program ended with status $status"
-    poll "$wait_seconds" test -e "$folder/closed" ||
+    xsession_poll "$wait_seconds" test -e "$folder/closed" ||
         fail "the program's output stays open after it has ended: something it started holds it"
 
     left=$(ps -o pid=,args= --ppid "$reaper")
@@ -167,10 +163,10 @@ walk(json.load(sys.stdin))'
 
     wl-copy 'copied elsewhere' >/dev/null 2>&1 || fail "wl-copy could not copy"
     # The bound is on what keeps the tag; the subreaper ends after it, in its own time.
-    poll "$give_way_seconds" nothing_left ||
+    xsession_poll "$give_way_seconds" nothing_left ||
         fail "still running ${give_way_seconds} s after another copy:" \
             "$(ps -o pid=,args= --ppid "$reaper")"
-    poll "$wait_seconds" process_gone "$reaper" || fail "the subreaper did not end"
+    xsession_poll "$wait_seconds" process_gone "$reaper" || fail "the subreaper did not end"
     [ "$(wl-paste -n)" = 'copied elsewhere' ] || fail "the other copy did not reach the clipboard"
     echo "PASS: after sway closed the window, wl-paste gave the tag (offered as $types) from" \
         "$(awk '{print $2}' <<<"$left"), which ended when another program copied"
@@ -197,7 +193,8 @@ trap 'rm -rf "$folder"' EXIT
 cp "$program" "$folder/dapplex"
 welcome="$(dirname "$program")/Welcome to the Dapplex!.rtf"
 [ -f "$welcome" ] && cp "$welcome" "$folder/"
-cp "$here/check-wayland-clipboard.sh" "$here/../tests/e2e/subreaper.py" "$folder/"
+cp "$here/check-wayland-clipboard.sh" "$here/xsession.sh" "$here/../tests/e2e/subreaper.py" \
+    "$folder/"
 
 if [ "$(id -u)" -ne 0 ]; then
     bash "$folder/check-wayland-clipboard.sh" --inside "$folder"
